@@ -1,0 +1,60 @@
+# Compiler settings shared by the project's targets.
+
+# Exact IEEE double arithmetic is a property of the build, not of the code
+# alone: every operation rounded on its own, with no fused multiply-add and no
+# wider intermediates. These options come after CMAKE_CXX_FLAGS on the command
+# line, so they win over whatever a user adds there (-O3 -march=native on a CPU
+# with FMA, even -ffast-math).
+check_cxx_source_compiles("
+#if !defined(__i386__) && !defined(_M_IX86)
+#error not 32-bit x86
+#endif
+int main() { return 0; }" GEOMETRY_TARGET_IS_X86_32)
+
+function(geometry_exact_arithmetic target)
+    if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+        target_compile_options(${target} PRIVATE /fp:precise)
+        if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+            target_compile_options(${target} PRIVATE /clang:-ffp-contract=off)
+        endif()
+    elseif(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang|IntelLLVM")
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "IntelLLVM")
+            target_compile_options(${target} PRIVATE -fp-model=precise)
+        endif()
+        target_compile_options(${target} PRIVATE -fno-fast-math -ffp-contract=off)
+        if(GEOMETRY_TARGET_IS_X86_32)
+            # The x87 unit keeps 80-bit intermediates; SSE2 rounds each
+            # operation to double.
+            target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
+        endif()
+    endif()
+endfunction()
+
+function(geometry_warnings target)
+    if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+        target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${GEOMETRY_WERROR}>:/WX>)
+    else()
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+            $<$<BOOL:${GEOMETRY_WERROR}>:-Werror>)
+    endif()
+endfunction()
+
+# A run of geometry-demo does almost no work, so its cost is process start-up,
+# and most of that is loading and relocating the shared C++ runtime. GCC and
+# Clang document -static-libstdc++ and -static-libgcc for linking just those
+# two libraries statically; the C library stays shared. Toolchains that do not
+# know the options (MSVC, whose runtime loads cheaply anyway) are left alone.
+check_linker_flag(CXX "-static-libstdc++" GEOMETRY_HAVE_STATIC_LIBSTDCXX)
+check_linker_flag(CXX "-static-libgcc" GEOMETRY_HAVE_STATIC_LIBGCC)
+
+function(geometry_static_runtime target)
+    if(NOT GEOMETRY_STATIC_RUNTIME)
+        return()
+    endif()
+    if(GEOMETRY_HAVE_STATIC_LIBSTDCXX)
+        target_link_options(${target} PRIVATE -static-libstdc++)
+    endif()
+    if(GEOMETRY_HAVE_STATIC_LIBGCC)
+        target_link_options(${target} PRIVATE -static-libgcc)
+    endif()
+endfunction()

@@ -1,0 +1,62 @@
+#include "geometry/transform.h"
+
+#include <cmath>
+
+#include "geometry/tuple.h"
+
+namespace geometry {
+
+TranslationMatrix::TranslationMatrix(double tx, double ty, double tz) : Matrix4()
+{
+    m[0][3] = tx;
+    m[1][3] = ty;
+    m[2][3] = tz;
+}
+
+ScaleMatrix::ScaleMatrix(double sx, double sy, double sz) : Matrix4()
+{
+    m[0][0] = sx;
+    m[1][1] = sy;
+    m[2][2] = sz;
+}
+
+RotationMatrix::RotationMatrix(double angle, double ax, double ay, double az) : Matrix4()
+{
+    Vector axis(ax, ay, az);
+    axis.normalize();
+    const double x = axis.x;
+    const double y = axis.y;
+    const double z = axis.z;
+
+    // Divide first, then multiply: (angle / 180) * PI.
+    const double radians = (angle / 180.0) * PI;
+    // Sine and cosine are rounded to single precision on purpose; every later
+    // use widens them back to double exactly.
+    const double s = static_cast<float>(std::sin(radians));
+    const double c = static_cast<float>(std::cos(radians));
+    const double t = 1.0 - c;
+
+    // Rodrigues: c*I + s*K + t*k*k^T. Each mirrored pair shares its two
+    // rounded terms, and (x*y)*t is not x*(y*t): the groupings are binding.
+    const double xx = x * x;
+    const double yy = y * y;
+    const double zz = z * z;
+    const double xyt = (x * y) * t;
+    const double xzt = (x * z) * t;
+    const double yzt = (y * z) * t;
+    const double sx = s * x;
+    const double sy = s * y;
+    const double sz = s * z;
+
+    m[0][0] = xx + (1.0 - xx) * c;
+    m[0][1] = xyt - sz;
+    m[0][2] = xzt + sy;
+    m[1][0] = xyt + sz;
+    m[1][1] = yy + (1.0 - yy) * c;
+    m[1][2] = yzt - sx;
+    m[2][0] = xzt - sy;
+    m[2][1] = yzt + sx;
+    m[2][2] = zz + (1.0 - zz) * c;
+}
+
+}  // namespace geometry

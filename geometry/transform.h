@@ -1,0 +1,36 @@
+// Transformation matrices: translation, scale and rotation about an axis.
+#ifndef GEOMETRY_TRANSFORM_H
+#define GEOMETRY_TRANSFORM_H
+
+#include "geometry/matrix.h"
+
+namespace geometry {
+
+// Degrees become radians with this value, not the full-precision pi: a
+// requested 90 degrees turns by about 89.99992 degrees.
+constexpr double PI = 3.14159;
+
+class TranslationMatrix : public Matrix4 {
+public:
+    // The identity with (tx, ty, tz) in column 3.
+    TranslationMatrix(double tx, double ty, double tz);
+};
+
+class ScaleMatrix : public Matrix4 {
+public:
+    // The identity with (sx, sy, sz) on the first three diagonal places.
+    ScaleMatrix(double sx, double sy, double sz);
+};
+
+class RotationMatrix : public Matrix4 {
+public:
+    // Rotation by angle degrees about the axis (ax, ay, az) through the
+    // origin, counter-clockwise seen from the axis tip (right-hand rule).
+    // Only the axis direction matters. The zero axis gives a uniform scale by
+    // the cosine instead of a rotation.
+    RotationMatrix(double angle, double ax, double ay, double az);
+};
+
+}  // namespace geometry
+
+#endif  // GEOMETRY_TRANSFORM_H

@@ -1,0 +1,36 @@
+// A triangle that owns its three vertices.
+#ifndef GEOMETRY_TRIANGLE_H
+#define GEOMETRY_TRIANGLE_H
+
+#include "geometry/tuple.h"
+
+namespace geometry {
+
+class Triangle {
+public:
+    // Each vertex is a heap Point owned by this triangle; no two triangles
+    // share one.
+    Point* vertex0;
+    Point* vertex1;
+    Point* vertex2;
+
+    Triangle();  // three separate points, all at the origin
+    // Keeps copies of p0, p1, p2; the caller's points stay the caller's.
+    Triangle(const Point& p0, const Point& p1, const Point& p2);
+    // Copies are deep: the copy gets vertices of its own.
+    Triangle(const Triangle& other);
+    Triangle& operator=(const Triangle& other);
+    ~Triangle();
+
+    // Writes one line per vertex, vertex0 first, each ended by "\n".
+    void print() const;
+
+    // Returns a new Vector, owned by the caller: the unit normal
+    // (vertex1 - vertex0) x (vertex2 - vertex0). A degenerate triangle gives
+    // the zero vector.
+    Vector* normal() const;
+};
+
+}  // namespace geometry
+
+#endif  // GEOMETRY_TRIANGLE_H

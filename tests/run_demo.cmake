@@ -1,0 +1,88 @@
+# Runs geometry-demo (under EMULATOR when cross-compiled) and checks what it
+# does. Called by CTest as
+#   cmake -DMODE=report|write_error|allocation_failure -DPROGRAM=... [-DEMULATOR=...] [-DEXPECTED=...] -P run_demo.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+function(fail)
+    string(JOIN "" message ${ARGN})
+    message(FATAL_ERROR "${message}")
+endfunction()
+
+if(MODE STREQUAL "report")
+    file(READ "${EXPECTED}" expected)
+    # Arguments and environment must change nothing.
+    set(runs
+        "plain"
+        "arguments|--help|-v|report.txt|%s%n|''"
+        "environment|")
+    foreach(run IN LISTS runs)
+        string(REPLACE "|" ";" words "${run}")
+        list(POP_FRONT words kind)
+        if(kind STREQUAL "environment")
+            set(ENV{LC_ALL} de_DE.UTF-8)
+            set(ENV{LANG} fr_FR.UTF-8)
+            set(ENV{LC_NUMERIC} de_DE.UTF-8)
+            set(ENV{TZ} Pacific/Chatham)
+            set(ENV{GEOMETRY} "1 2 3")
+            set(ENV{PRINTF_FORMAT} "%n%n")
+            set(ENV{POSIXLY_CORRECT} 1)
+        endif()
+        execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${words}
+            OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+        if(NOT status STREQUAL "0")
+            fail("${kind} run: exit status ${status}, expected 0\n${errors}")
+        endif()
+        if(NOT output STREQUAL expected)
+            fail("${kind} run: the report differs from ${EXPECTED}:\n${output}")
+        endif()
+        if(NOT errors STREQUAL "")
+            fail("${kind} run: unexpected standard error:\n${errors}")
+        endif()
+    endforeach()
+    string(LENGTH "${expected}" length)
+    message(STATUS "report matches, ${length} bytes, exit status 0")
+
+elseif(MODE STREQUAL "write_error")
+    execute_process(COMMAND ${EMULATOR} ${PROGRAM}
+        OUTPUT_FILE /dev/full ERROR_VARIABLE errors RESULT_VARIABLE status)
+    if(status STREQUAL "0")
+        fail("a report written to /dev/full was reported as success")
+    endif()
+    if(NOT errors MATCHES "^geometry-demo: .*report.*: .+\n$")
+        fail("expected one line naming the program and the reason, got:\n${errors}")
+    endif()
+    message(STATUS "exit status ${status}: ${errors}")
+
+elseif(MODE STREQUAL "allocation_failure")
+    file(READ "${EXPECTED}" expected)
+    set(ENV{GEOMETRY_COUNT_ALLOCATIONS} 1)
+    execute_process(COMMAND ${EMULATOR} ${PROGRAM}
+        OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+    if(NOT status STREQUAL "0" OR NOT output STREQUAL expected)
+        fail("the run without failures went wrong (status ${status}):\n${errors}")
+    endif()
+    if(NOT errors MATCHES "allocations: ([0-9]+)")
+        fail("the allocation count is missing:\n${errors}")
+    endif()
+    set(total ${CMAKE_MATCH_1})
+    unset(ENV{GEOMETRY_COUNT_ALLOCATIONS})
+    if(total LESS 1)
+        fail("the program made no allocation")
+    endif()
+    foreach(n RANGE 1 ${total})
+        set(ENV{GEOMETRY_FAIL_ALLOCATION} ${n})
+        execute_process(COMMAND ${EMULATOR} ${PROGRAM}
+            OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+        if(status STREQUAL "0" OR status STREQUAL "1")
+            fail("allocation ${n} of ${total} failed, yet the program ended normally with status ${status}")
+        endif()
+        if(output STREQUAL expected)
+            fail("allocation ${n} of ${total} failed, yet the whole report was written")
+        endif()
+    endforeach()
+    message(STATUS "each of the ${total} allocations, when it fails, ends the program abnormally")
+
+else()
+    fail("unknown MODE '${MODE}'")
+endif()

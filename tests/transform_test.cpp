@@ -1,0 +1,125 @@
+#include "geometry/transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "support/same_bits.h"
+
+using geometry::Matrix4;
+using geometry::RotationMatrix;
+using geometry::ScaleMatrix;
+using geometry::TranslationMatrix;
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+using Block = double[3][3];
+
+// Row 3 and column 3 of every transformation are those of the identity.
+void expectBlock(const Matrix4& matrix, const Block& block)
+{
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE(testing::Message() << "m[" << r << "][" << c << "]");
+            const double expected = (r < 3 && c < 3) ? block[r][c] : (r == c ? 1.0 : 0.0);
+            EXPECT_SAME_BITS(matrix.m[r][c], expected);
+        }
+    }
+}
+
+TEST(TransformationMatrix, TranslationAndScaleOverwriteTheIdentity)
+{
+    const TranslationMatrix translation(2.0, 3.0, -1.5);
+    const double expectedTranslation[4][4] = {
+        {1.0, 0.0, 0.0, 2.0}, {0.0, 1.0, 0.0, 3.0}, {0.0, 0.0, 1.0, -1.5}, {0.0, 0.0, 0.0, 1.0}};
+    const ScaleMatrix scale(2.0, -0.0, kInf);
+    const double expectedScale[4][4] = {
+        {2.0, 0.0, 0.0, 0.0}, {0.0, -0.0, 0.0, 0.0}, {0.0, 0.0, kInf, 0.0}, {0.0, 0.0, 0.0, 1.0}};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE(testing::Message() << "m[" << r << "][" << c << "]");
+            EXPECT_SAME_BITS(translation.m[r][c], expectedTranslation[r][c]);
+            EXPECT_SAME_BITS(scale.m[r][c], expectedScale[r][c]);
+        }
+    }
+}
+
+TEST(TransformationMatrix, DegreesBecomeRadiansWithTheShortPi)
+{
+    EXPECT_SAME_BITS(geometry::PI, 3.14159);
+}
+
+struct RotationCase {
+    const char* name;
+    double angle, ax, ay, az;
+    Block block;
+};
+
+// c and s below are the sine and cosine after rounding to single precision.
+const double kCos90 = 1.326794858869107e-06;  // the double cosine is 1.3267948966775328e-6
+const double kSin180 = 2.653589717738214e-06;
+const double kCos30 = 0.8660256266593933;  // the double cosine is 0.8660256249168368
+
+const RotationCase kRotations[] = {
+    {"30 degrees about (2, 3, -1.5)",
+     30.0,
+     2.0,
+     3.0,
+     -1.5,
+     {{0.9011664458962738, 0.24476639993860605, 0.3577547277389105},
+      {-0.13934394222796476, 0.9450924699423743, -0.295606983085871},
+      {-0.41046595659423113, 0.21654013980289005, 0.8857923374801386}}},
+    {"0 degrees: the identity, with the signed zeros of IEEE rules",
+     0.0,
+     2.0,
+     3.0,
+     -1.5,
+     {{1.0, 0.0, 0.0}, {0.0, 1.0, -0.0}, {-0.0, 0.0, 1.0}}},
+    {"90 about z", 90.0, 0.0, 0.0, 1.0, {{kCos90, -1.0, 0.0}, {1.0, kCos90, 0.0}, {0.0, 0.0, 1.0}}},
+    {"90 about x", 90.0, 1.0, 0.0, 0.0, {{1.0, 0.0, 0.0}, {0.0, kCos90, -1.0}, {0.0, 1.0, kCos90}}},
+    {"90 about y", 90.0, 0.0, 1.0, 0.0, {{kCos90, 0.0, 1.0}, {0.0, 1.0, 0.0}, {-1.0, 0.0, kCos90}}},
+    {"-90 about z", -90.0, 0.0, 0.0, 1.0, {{kCos90, 1.0, 0.0}, {-1.0, kCos90, 0.0}, {0.0, 0.0, 1.0}}},
+    {"180 about z", 180.0, 0.0, 0.0, 1.0, {{-1.0, -kSin180, 0.0}, {kSin180, -1.0, 0.0}, {0.0, 0.0, 1.0}}},
+    {"long axis is normalized", 90.0, 0.0, 0.0, 1e6, {{kCos90, -1.0, 0.0}, {1.0, kCos90, 0.0}, {0.0, 0.0, 1.0}}},
+    // A zero axis stays zero: a uniform scale by c, not a rotation.
+    {"zero axis, 30", 30.0, 0.0, 0.0, 0.0, {{kCos30, 0.0, 0.0}, {0.0, kCos30, 0.0}, {0.0, 0.0, kCos30}}},
+    {"zero axis, 0", 0.0, 0.0, 0.0, 0.0, {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}},
+    {"NaN axis", 30.0, kNaN, 0.0, 1.0, {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}}},
+    {"NaN angle", kNaN, 0.0, 0.0, 1.0, {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}}},
+    {"infinite angle", -kInf, 0.0, 0.0, 1.0, {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}}},
+};
+
+TEST(RotationMatrix, MatchesTheAxisAngleFormulaToTheBit)
+{
+    for (const RotationCase& c : kRotations) {
+        SCOPED_TRACE(c.name);
+        expectBlock(RotationMatrix(c.angle, c.ax, c.ay, c.az), c.block);
+    }
+}
+
+TEST(RotationMatrix, TranslationTimesRotationKeepsBothParts)
+{
+    const TranslationMatrix translation(2.0, 3.0, -1.5);
+    const RotationMatrix rotation(30.0, 2.0, 3.0, -1.5);
+    Matrix4 product;
+    product.multiply(translation, rotation);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_SAME_BITS(product.m[r][c], rotation.m[r][c]);
+        }
+        EXPECT_SAME_BITS(product.m[r][3], translation.m[r][3]);
+    }
+
+    // The other way round, column 3 holds the rotated offsets. The offsets
+    // lie on the axis, so they come back only up to rounding.
+    product.multiply(rotation, translation);
+    EXPECT_SAME_BITS(product.m[0][3], 2.0);
+    EXPECT_SAME_BITS(product.m[1][3], 3.0);
+    EXPECT_SAME_BITS(product.m[2][3], -1.5000000000000002);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "geometry/triangle.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "support/alloc_probe.h"
+#include "support/capture_stdout.h"
+#include "support/same_bits.h"
+
+using geometry::Point;
+using geometry::Triangle;
+using geometry::Vector;
+
+namespace {
+
+const char* const kOriginLine = "    0.0000     0.0000     0.0000     1.0000\n";
+
+void expectVector(const Vector& v, double x, double y, double z)
+{
+    EXPECT_SAME_BITS(v.x, x);
+    EXPECT_SAME_BITS(v.y, y);
+    EXPECT_SAME_BITS(v.z, z);
+    EXPECT_SAME_BITS(v.w, 0.0);
+}
+
+std::string printed(const Triangle& triangle)
+{
+    return testsupport::captureStdout([&] { triangle.print(); });
+}
+
+TEST(TrianglePrint, WritesOneLinePerVertexInOrder)
+{
+    EXPECT_EQ(printed(Triangle()), std::string(kOriginLine) + kOriginLine + kOriginLine);
+    EXPECT_EQ(printed(Triangle(Point(), Point(1.0, 2.0, 4.0), Point(-1.0, -1.0, 2.0))),
+              "    0.0000     0.0000     0.0000     1.0000\n"
+              "    1.0000     2.0000     4.0000     1.0000\n"
+              "   -1.0000    -1.0000     2.0000     1.0000\n");
+}
+
+TEST(TriangleOwnership, KeepsItsOwnSeparateVertices)
+{
+    const Triangle byDefault;
+    EXPECT_NE(byDefault.vertex0, byDefault.vertex1);
+    EXPECT_NE(byDefault.vertex1, byDefault.vertex2);
+    EXPECT_NE(byDefault.vertex0, byDefault.vertex2);
+
+    auto p0 = std::make_unique<Point>();
+    auto p1 = std::make_unique<Point>(1.0, 2.0, 4.0);
+    auto p2 = std::make_unique<Point>(-1.0, -1.0, 2.0);
+    const Triangle triangle(*p0, *p1, *p2);
+    EXPECT_NE(triangle.vertex0, p0.get());
+    const std::string before = printed(triangle);
+
+    // The caller's points stay the caller's: changing or deleting them
+    // afterwards changes nothing in the triangle.
+    p1->x = 100.0;
+    p2.reset();
+    EXPECT_EQ(printed(triangle), before);
+}
+
+TEST(TriangleOwnership, CopiesAreDeep)
+{
+    const Triangle original(Point(), Point(1.0, 2.0, 4.0), Point(-1.0, -1.0, 2.0));
+    const std::string text = printed(original);
+
+    auto copy = std::make_unique<Triangle>(original);
+    EXPECT_NE(copy->vertex1, original.vertex1);
+    EXPECT_EQ(printed(*copy), text);
+
+    Triangle assigned;
+    assigned = *copy;
+    EXPECT_NE(assigned.vertex2, copy->vertex2);
+    copy.reset();  // deleting the source leaves the others whole
+    EXPECT_EQ(printed(assigned), text);
+
+    const Triangle& same = assigned;
+    assigned = same;  // self-assignment keeps the vertices
+    EXPECT_EQ(printed(assigned), text);
+}
+
+struct NormalCase {
+    const char* name;
+    Point p0, p1, p2;
+    double x, y, z;
+};
+
+TEST(TriangleNormal, IsTheUnitCrossProductOfTheEdgesInVertexOrder)
+{
+    const NormalCase cases[] = {
+        // (8, -6, 1) / sqrt(101)
+        {"worked example", Point(), Point(1.0, 2.0, 4.0), Point(-1.0, -1.0, 2.0), 0.7960297521679913,
+         -0.5970223141259935, 0.09950371902099892},
+        {"last two exchanged", Point(), Point(-1.0, -1.0, 2.0), Point(1.0, 2.0, 4.0), -0.7960297521679913,
+         0.5970223141259935, -0.09950371902099892},
+        {"cyclic rotation", Point(1.0, 2.0, 4.0), Point(-1.0, -1.0, 2.0), Point(), 0.7960297521679913,
+         -0.5970223141259935, 0.09950371902099892},
+        {"xy plane", Point(), Point(1.0, 0.0, 0.0), Point(0.0, 1.0, 0.0), 0.0, 0.0, 1.0},
+        {"inexact edges", Point(0.1, 0.2, 0.3), Point(1.7, -2.5, 0.9), Point(-3.3, 4.1, 2.2), -0.7863118688148606,
+         -0.5347341758473215, -0.30947214113998545},
+        // Degenerate triangles have a zero cross product: the normal is the
+        // zero vector, not NaN.
+        {"all at the origin", Point(), Point(), Point(), 0.0, 0.0, 0.0},
+        {"two equal vertices", Point(1.0, 2.0, 4.0), Point(1.0, 2.0, 4.0), Point(-1.0, -1.0, 2.0), 0.0, 0.0, 0.0},
+        {"collinear", Point(), Point(1.0, 1.0, 1.0), Point(2.0, 2.0, 2.0), 0.0, 0.0, 0.0},
+        // Nearly degenerate: no tolerance, so the tiny cross product still
+        // becomes a unit vector.
+        {"nearly collinear", Point(), Point(1.0, 1.0, 1.0), Point(2.0, 2.0, 2.0 + 0x1p-51), 0.7071067811865475,
+         -0.7071067811865475, 0.0},
+    };
+    for (const NormalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Point p0 = c.p0;
+        p0.w = 3.0;  // the vertices' w plays no part
+        const Triangle triangle(p0, c.p1, c.p2);
+        const std::unique_ptr<Vector> normal(triangle.normal());
+        expectVector(*normal, c.x, c.y, c.z);
+    }
+}
+
+TEST(TriangleNormal, ReturnsANewVectorEachCallAndLeavesTheTriangleAlone)
+{
+    const Triangle triangle(Point(), Point(1.0, 2.0, 4.0), Point(-1.0, -1.0, 2.0));
+    const std::string before = printed(triangle);
+    const std::unique_ptr<Vector> first(triangle.normal());
+    const std::unique_ptr<Vector> second(triangle.normal());
+    EXPECT_NE(first.get(), second.get());
+    expectVector(*second, first->x, first->y, first->z);
+    EXPECT_EQ(printed(triangle), before);
+}
+
+// Runs the operation once to count its allocations, then once for each of
+// them with exactly that one failing. Every failure must reach the caller as
+// std::bad_alloc with every block the operation took given back.
+template <class Operation>
+void expectNoLeakWhenAnAllocationFails(Operation operation)
+{
+    allocprobe::start(0);
+    operation();
+    const long total = allocprobe::allocations();
+    const long liveAfterSuccess = allocprobe::liveBlocks();
+    allocprobe::stop();
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(liveAfterSuccess, 0);
+
+    for (long failAt = 1; failAt <= total; ++failAt) {
+        bool threw = false;
+        allocprobe::start(failAt);
+        try {
+            operation();
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        const long live = allocprobe::liveBlocks();
+        allocprobe::stop();
+        EXPECT_TRUE(threw) << "allocation " << failAt << " of " << total;
+        EXPECT_EQ(live, 0) << "allocation " << failAt << " of " << total;
+    }
+}
+
+TEST(TriangleAllocationFailure, ReleasesWhatWasAlreadyAllocated)
+{
+    const Point p0;
+    const Point p1(1.0, 2.0, 4.0);
+    const Point p2(-1.0, -1.0, 2.0);
+    {
+        SCOPED_TRACE("default constructor");
+        expectNoLeakWhenAnAllocationFails([] { delete new Triangle(); });
+    }
+    {
+        SCOPED_TRACE("constructor from three points");
+        expectNoLeakWhenAnAllocationFails([&] { delete new Triangle(p0, p1, p2); });
+    }
+    const Triangle triangle(p0, p1, p2);
+    {
+        SCOPED_TRACE("normal");
+        expectNoLeakWhenAnAllocationFails([&] { delete triangle.normal(); });
+    }
+    {
+        SCOPED_TRACE("copy");
+        expectNoLeakWhenAnAllocationFails([&] { Triangle copy(triangle); });
+    }
+    {
+        SCOPED_TRACE("assignment");
+        Triangle target;
+        const std::string before = printed(target);
+        expectNoLeakWhenAnAllocationFails([&] {
+            Triangle scratch;
+            scratch = triangle;
+        });
+        // A failed assignment leaves the target as it was.
+        allocprobe::start(2);
+        EXPECT_THROW(target = triangle, std::bad_alloc);
+        allocprobe::stop();
+        EXPECT_EQ(printed(target), before);
+    }
+}
+
+}  // namespace
