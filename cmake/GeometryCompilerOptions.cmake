@@ -22,6 +22,12 @@ function(geometry_exact_arithmetic target)
             target_compile_options(${target} PRIVATE -fp-model=precise)
         endif()
         target_compile_options(${target} PRIVATE -fno-fast-math -ffp-contract=off)
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            # GCC's vectorizers fuse multiplies and adds (vfmaddsub on x86
+            # with -O3 -march=native) even under -ffp-contract=off. The
+            # library's few operations gain nothing from vectorizing anyway.
+            target_compile_options(${target} PRIVATE -fno-tree-loop-vectorize -fno-tree-slp-vectorize)
+        endif()
         if(GEOMETRY_TARGET_IS_X86_32)
             # The x87 unit keeps 80-bit intermediates; SSE2 rounds each
             # operation to double.
