@@ -102,8 +102,8 @@ TEST(Matrix4Multiply, ReceiverMayBeEitherOperandOrBoth)
 
 TEST(Matrix4Multiply, IdentityOnEitherSideTurnsNegativeZeroPositive)
 {
-    Elements withNegativeZero = {{1.5, -0.0, 2.0, -0.0}, {0.0, -3.0, -0.0, 4.0}, {-0.0, 0.25, 1.0, 0.0},
-                                 {-0.0, -0.0, -0.0, 1.0}};
+    Elements withNegativeZero = {
+        {1.5, -0.0, 2.0, -0.0}, {0.0, -3.0, -0.0, 4.0}, {-0.0, 0.25, 1.0, 0.0}, {-0.0, -0.0, -0.0, 1.0}};
     Elements expected = {{1.5, 0.0, 2.0, 0.0}, {0.0, -3.0, 0.0, 4.0}, {0.0, 0.25, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}};
     Matrix4 product;
     product.multiply(Matrix4(), matrixOf(withNegativeZero));
@@ -112,8 +112,8 @@ TEST(Matrix4Multiply, IdentityOnEitherSideTurnsNegativeZeroPositive)
     expectElements(product, expected);
 
     // All four terms negative zeros: the +0.0 start keeps the sum positive.
-    const Elements negativeZeros = {{-0.0, -0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0, -0.0},
-                                    {-0.0, -0.0, -0.0, -0.0}};
+    const Elements negativeZeros = {
+        {-0.0, -0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0, -0.0}};
     const Elements zeros = {};
     product.multiply(matrixOf(negativeZeros), Matrix4());
     expectElements(product, zeros);

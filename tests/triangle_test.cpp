@@ -180,7 +180,7 @@ TEST(TriangleAllocationFailure, ReleasesWhatWasAlreadyAllocated)
     }
     {
         SCOPED_TRACE("copy");
-        expectNoLeakWhenAnAllocationFails([&] { Triangle copy(triangle); });
+        expectNoLeakWhenAnAllocationFails([&] { delete new Triangle(triangle); });
     }
     {
         SCOPED_TRACE("assignment");

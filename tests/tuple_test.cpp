@@ -75,8 +75,7 @@ TEST(TuplePrint, WritesFourFixedWidthFieldsWithoutLineEnd)
         // A value wider than ten characters widens its field and pushes the
         // rest to the right; nothing is cut.
         {Tuple4(-1.5, 2.0 / 3.0, 123456.0, 0.0), "   -1.5000     0.6667 123456.0000     0.0000"},
-        {Tuple4(-123456.78126, 0.00004, -0.00004, 99999.99999),
-         "-123456.7813     0.0000    -0.0000 100000.0000"},
+        {Tuple4(-123456.78126, 0.00004, -0.00004, 99999.99999), "-123456.7813     0.0000    -0.0000 100000.0000"},
     };
     for (const PrintCase& c : cases) {
         EXPECT_EQ(testsupport::captureStdout([&] { c.tuple.print(); }), c.text);
@@ -149,8 +148,7 @@ TEST(VectorCross, IsTheRightHandedProductWithWZero)
         {"triangle edges", Vector(1.0, 2.0, 4.0), Vector(-1.0, -1.0, 2.0), 8.0, -6.0, 1.0},
         // Each product is rounded before the subtraction; a fused
         // multiply-subtract keeps the low bits (2^-60 in x, 2^-59 more in y).
-        {"rounded products", Vector(1.0, near1, 1.0 + 0x1p-29), Vector(near1, 1.0, near1), 0.0, 0x1p-29,
-         -0x1p-29},
+        {"rounded products", Vector(1.0, near1, 1.0 + 0x1p-29), Vector(near1, 1.0, near1), 0.0, 0x1p-29, -0x1p-29},
     };
     for (const CrossCase& c : cases) {
         SCOPED_TRACE(c.name);
