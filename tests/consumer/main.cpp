@@ -1,0 +1,56 @@
+// Built against the installed library with the consumer's own flags (the
+// install test uses -O3 -march=native): the results must still be the
+// library's, bit for bit.
+#include <geometry/transform.h>
+#include <geometry/triangle.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool sameBits(double actual, double expected)
+{
+    std::uint64_t a;
+    std::uint64_t e;
+    std::memcpy(&a, &actual, sizeof a);
+    std::memcpy(&e, &expected, sizeof e);
+    return a == e;
+}
+
+int failures = 0;
+
+void check(const char* what, double actual, double expected)
+{
+    if (!sameBits(actual, expected)) {
+        std::printf("%s: %.17g (%a), expected %.17g (%a)\n", what, actual, actual, expected, expected);
+        ++failures;
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    const geometry::RotationMatrix rotation(30.0, 2.0, 3.0, -1.5);
+    const double expected[3][3] = {{0.9011664458962738, 0.24476639993860605, 0.3577547277389105},
+                                   {-0.13934394222796476, 0.9450924699423743, -0.295606983085871},
+                                   {-0.41046595659423113, 0.21654013980289005, 0.8857923374801386}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            check("rotation element", rotation.m[r][c], expected[r][c]);
+        }
+    }
+
+    const geometry::Triangle triangle(geometry::Point(), geometry::Point(1.0, 2.0, 4.0),
+                                      geometry::Point(-1.0, -1.0, 2.0));
+    geometry::Vector* normal = triangle.normal();
+    check("normal x", normal->x, 0.7960297521679913);
+    check("normal y", normal->y, -0.5970223141259935);
+    check("normal z", normal->z, 0.09950371902099892);
+    delete normal;
+
+    std::printf("consumer: %s\n", failures == 0 ? "all results exact" : "results differ");
+    return failures == 0 ? 0 : 1;
+}

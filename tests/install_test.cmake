@@ -1,0 +1,44 @@
+# Installs the built project into a scratch prefix, moves the prefix to show
+# that nothing in it depends on where it was installed, then checks the
+# installed program and builds and runs a consumer project against it.
+#   cmake -DBUILD_DIR=... -DCONFIG=... -DWORK_DIR=... -DEXPECTED=... -DCONSUMER_DIR=...
+#         -DCXX_COMPILER=... -DCONSUMER_FLAGS=... -DLINKER_FLAGS=... -P install_test.cmake
+cmake_minimum_required(VERSION 3.25)
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT status EQUAL 0)
+        string(JOIN " " command ${ARGN})
+        message(FATAL_ERROR "failed (${status}): ${command}\n${output}")
+    endif()
+    set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+set(staging "${WORK_DIR}/staging")
+set(prefix "${WORK_DIR}/moved prefix")
+run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --config "${CONFIG}" --prefix "${staging}")
+file(RENAME "${staging}" "${prefix}")
+
+foreach(file IN ITEMS include/geometry/tuple.h include/geometry/triangle.h include/geometry/matrix.h
+        include/geometry/transform.h bin/geometry-demo)
+    if(NOT EXISTS "${prefix}/${file}")
+        message(FATAL_ERROR "not installed: ${file}")
+    endif()
+endforeach()
+
+file(READ "${EXPECTED}" expected)
+run("${prefix}/bin/geometry-demo")
+if(NOT output STREQUAL expected)
+    message(FATAL_ERROR "the installed geometry-demo wrote a different report:\n${output}")
+endif()
+
+run(${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/consumer-build"
+    -DCMAKE_BUILD_TYPE=Release
+    "-DCMAKE_PREFIX_PATH=${prefix}"
+    "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
+    "-DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
+run(${CMAKE_COMMAND} --build "${WORK_DIR}/consumer-build")
+run("${WORK_DIR}/consumer-build/consumer")
+message(STATUS "${output}")
