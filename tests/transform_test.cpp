@@ -60,9 +60,9 @@ struct RotationCase {
 };
 
 // c and s below are the sine and cosine after rounding to single precision.
-const double kCos90 = 1.326794858869107e-06;  // the double cosine is 1.3267948966775328e-6
-const double kSin180 = 2.653589717738214e-06;
-const double kCos30 = 0.8660256266593933;  // the double cosine is 0.8660256249168368
+const double kCos90 = 1.326794858869107e-06;  // the double cosine is 1.3267948966775328e-06
+const double kSin180 = 2.6535897177382139e-06;
+const double kCos30 = 0.86602562665939331;  // the double cosine is 0.86602562491683677
 
 const RotationCase kRotations[] = {
     {"30 degrees about (2, 3, -1.5)",
@@ -70,9 +70,9 @@ const RotationCase kRotations[] = {
      2.0,
      3.0,
      -1.5,
-     {{0.9011664458962738, 0.24476639993860605, 0.3577547277389105},
-      {-0.13934394222796476, 0.9450924699423743, -0.295606983085871},
-      {-0.41046595659423113, 0.21654013980289005, 0.8857923374801386}}},
+     {{0.90116644589627382, 0.24476639993860605, 0.35775472773891048},
+      {-0.13934394222796476, 0.94509246994237428, -0.29560698308587102},
+      {-0.41046595659423113, 0.21654013980289005, 0.88579233748013864}}},
     {"0 degrees: the identity, with the signed zeros of IEEE rules",
      0.0,
      2.0,

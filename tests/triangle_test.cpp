@@ -91,15 +91,15 @@ TEST(TriangleNormal, IsTheUnitCrossProductOfTheEdgesInVertexOrder)
 {
     const NormalCase cases[] = {
         // (8, -6, 1) / sqrt(101)
-        {"worked example", Point(), Point(1.0, 2.0, 4.0), Point(-1.0, -1.0, 2.0), 0.7960297521679913,
-         -0.5970223141259935, 0.09950371902099892},
-        {"last two exchanged", Point(), Point(-1.0, -1.0, 2.0), Point(1.0, 2.0, 4.0), -0.7960297521679913,
-         0.5970223141259935, -0.09950371902099892},
-        {"cyclic rotation", Point(1.0, 2.0, 4.0), Point(-1.0, -1.0, 2.0), Point(), 0.7960297521679913,
-         -0.5970223141259935, 0.09950371902099892},
+        {"worked example", Point(), Point(1.0, 2.0, 4.0), Point(-1.0, -1.0, 2.0), 0.79602975216799132,
+         -0.59702231412599349, 0.099503719020998915},
+        {"last two exchanged", Point(), Point(-1.0, -1.0, 2.0), Point(1.0, 2.0, 4.0), -0.79602975216799132,
+         0.59702231412599349, -0.099503719020998915},
+        {"cyclic rotation", Point(1.0, 2.0, 4.0), Point(-1.0, -1.0, 2.0), Point(), 0.79602975216799132,
+         -0.59702231412599349, 0.099503719020998915},
         {"xy plane", Point(), Point(1.0, 0.0, 0.0), Point(0.0, 1.0, 0.0), 0.0, 0.0, 1.0},
-        {"inexact edges", Point(0.1, 0.2, 0.3), Point(1.7, -2.5, 0.9), Point(-3.3, 4.1, 2.2), -0.7863118688148606,
-         -0.5347341758473215, -0.30947214113998545},
+        {"inexact edges", Point(0.1, 0.2, 0.3), Point(1.7, -2.5, 0.9), Point(-3.3, 4.1, 2.2), -0.78631186881486059,
+         -0.53473417584732152, -0.30947214113998545},
         // Degenerate triangles have a zero cross product: the normal is the
         // zero vector, not NaN.
         {"all at the origin", Point(), Point(), Point(), 0.0, 0.0, 0.0},
@@ -107,8 +107,8 @@ TEST(TriangleNormal, IsTheUnitCrossProductOfTheEdgesInVertexOrder)
         {"collinear", Point(), Point(1.0, 1.0, 1.0), Point(2.0, 2.0, 2.0), 0.0, 0.0, 0.0},
         // Nearly degenerate: no tolerance, so the tiny cross product still
         // becomes a unit vector.
-        {"nearly collinear", Point(), Point(1.0, 1.0, 1.0), Point(2.0, 2.0, 2.0 + 0x1p-51), 0.7071067811865475,
-         -0.7071067811865475, 0.0},
+        {"nearly collinear", Point(), Point(1.0, 1.0, 1.0), Point(2.0, 2.0, 2.0 + 0x1p-51), 0.70710678118654746,
+         -0.70710678118654746, 0.0},
     };
     for (const NormalCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,9 +34,9 @@ void check(const char* what, double actual, double expected)
 int main()
 {
     const geometry::RotationMatrix rotation(30.0, 2.0, 3.0, -1.5);
-    const double expected[3][3] = {{0.9011664458962738, 0.24476639993860605, 0.3577547277389105},
-                                   {-0.13934394222796476, 0.9450924699423743, -0.295606983085871},
-                                   {-0.41046595659423113, 0.21654013980289005, 0.8857923374801386}};
+    const double expected[3][3] = {{0.90116644589627382, 0.24476639993860605, 0.35775472773891048},
+                                   {-0.13934394222796476, 0.94509246994237428, -0.29560698308587102},
+                                   {-0.41046595659423113, 0.21654013980289005, 0.88579233748013864}};
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
             check("rotation element", rotation.m[r][c], expected[r][c]);
@@ -46,9 +46,9 @@ int main()
     const geometry::Triangle triangle(geometry::Point(), geometry::Point(1.0, 2.0, 4.0),
                                       geometry::Point(-1.0, -1.0, 2.0));
     geometry::Vector* normal = triangle.normal();
-    check("normal x", normal->x, 0.7960297521679913);
-    check("normal y", normal->y, -0.5970223141259935);
-    check("normal z", normal->z, 0.09950371902099892);
+    check("normal x", normal->x, 0.79602975216799132);
+    check("normal y", normal->y, -0.59702231412599349);
+    check("normal z", normal->z, 0.099503719020998915);
     delete normal;
 
     std::printf("consumer: %s\n", failures == 0 ? "all results exact" : "results differ");
