@@ -36,6 +36,17 @@ function(geometry_exact_arithmetic target)
     endif()
 endfunction()
 
+# For the project's own programs: linking with -ffast-math adds start-up code
+# that makes the CPU flush subnormal numbers to zero for the whole process,
+# which no compile flag of the library can undo. A later -fno-fast-math keeps
+# that start-up code out.
+function(geometry_exact_program target)
+    geometry_exact_arithmetic(${target})
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+        target_link_options(${target} PRIVATE -fno-fast-math)
+    endif()
+endfunction()
+
 function(geometry_warnings target)
     if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
         target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${GEOMETRY_WERROR}>:/WX>)

@@ -91,7 +91,7 @@ TEST(TriangleNormal, IsTheUnitCrossProductOfTheEdgesInVertexOrder)
 {
     const NormalCase cases[] = {
         // (8, -6, 1) / sqrt(101)
-        {"worked example", Point(), Point(1.0, 2.0, 4.0), Point(-1.0, -1.0, 2.0), 0.79602975216799132,
+        {"the report's triangle", Point(), Point(1.0, 2.0, 4.0), Point(-1.0, -1.0, 2.0), 0.79602975216799132,
          -0.59702231412599349, 0.099503719020998915},
         {"last two exchanged", Point(), Point(-1.0, -1.0, 2.0), Point(1.0, 2.0, 4.0), -0.79602975216799132,
          0.59702231412599349, -0.099503719020998915},

@@ -106,8 +106,8 @@ TEST(VectorNormalize, ScalesToUnitLengthAndReturnsTheOldLength)
         {"negative unit", Vector(-0.0, -1.0, 0.0), 1.0, -0.0, -1.0, 0.0},
         {"diagonal", Vector(1.0, 1.0, 1.0), 1.7320508075688772, 0.57735026918962584, 0.57735026918962584,
          0.57735026918962584},
-        {"worked axis", Vector(2.0, 3.0, -1.5), 3.905124837953327, 0.5121475197315839, 0.76822127959737585,
-         -0.38411063979868793},
+        {"the report's rotation axis", Vector(2.0, 3.0, -1.5), 3.905124837953327, 0.5121475197315839,
+         0.76822127959737585, -0.38411063979868793},
         // (x*x + y*y) + z*z: summing y*y + z*z first gives ...992.
         {"sum grouping", Vector(3.857, 1.857, 9.0), 9.9661877365419933, 0.38700856355112956, 0.18633002398611553,
          0.90305342804256317},
@@ -149,6 +149,8 @@ TEST(VectorCross, IsTheRightHandedProductWithWZero)
         // Each product is rounded before the subtraction; a fused
         // multiply-subtract keeps the low bits (2^-60 in x, 2^-59 more in y).
         {"rounded products", Vector(1.0, near1, 1.0 + 0x1p-29), Vector(near1, 1.0, near1), 0.0, 0x1p-29, -0x1p-29},
+        // Subnormal results are kept, not flushed to zero.
+        {"subnormal", Vector(0x1p-537, 0.0, 0.0), Vector(0.0, 0x1p-537, 0.0), 0.0, 0.0, 0x1p-1074},
     };
     for (const CrossCase& c : cases) {
         SCOPED_TRACE(c.name);
