@@ -27,11 +27,8 @@ foreach(file IN ITEMS include/geometry/tuple.h include/geometry/triangle.h inclu
     endif()
 endforeach()
 
-file(READ "${EXPECTED}" expected)
-run("${prefix}/bin/geometry-demo")
-if(NOT output STREQUAL expected)
-    message(FATAL_ERROR "the installed geometry-demo wrote a different report:\n${output}")
-endif()
+run(${CMAKE_COMMAND} -DMODE=report "-DPROGRAM=${prefix}/bin/geometry-demo" "-DEXPECTED=${EXPECTED}"
+    -P ${CMAKE_CURRENT_LIST_DIR}/run_demo.cmake)
 
 run(${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/consumer-build"
     -DCMAKE_BUILD_TYPE=Release

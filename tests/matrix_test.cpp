@@ -7,13 +7,14 @@
 #include <string>
 
 #include "support/capture_stdout.h"
+#include "support/matrix_elements.h"
 #include "support/same_bits.h"
 
 using geometry::Matrix4;
+using testsupport::Elements;
+using testsupport::expectElements;
 
 namespace {
-
-using Elements = double[4][4];
 
 Matrix4 matrixOf(const Elements& elements)
 {
@@ -24,16 +25,6 @@ Matrix4 matrixOf(const Elements& elements)
         }
     }
     return matrix;
-}
-
-void expectElements(const Matrix4& matrix, const Elements& expected)
-{
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            SCOPED_TRACE(testing::Message() << "m[" << r << "][" << c << "]");
-            EXPECT_SAME_BITS(matrix.m[r][c], expected[r][c]);
-        }
-    }
 }
 
 const Elements kIdentity = {{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}};

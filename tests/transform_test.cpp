@@ -5,12 +5,15 @@
 #include <cmath>
 #include <limits>
 
+#include "support/matrix_elements.h"
 #include "support/same_bits.h"
 
 using geometry::Matrix4;
 using geometry::RotationMatrix;
 using geometry::ScaleMatrix;
 using geometry::TranslationMatrix;
+using testsupport::Elements;
+using testsupport::expectElements;
 
 namespace {
 
@@ -22,30 +25,22 @@ using Block = double[3][3];
 // Row 3 and column 3 of every transformation are those of the identity.
 void expectBlock(const Matrix4& matrix, const Block& block)
 {
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            SCOPED_TRACE(testing::Message() << "m[" << r << "][" << c << "]");
-            const double expected = (r < 3 && c < 3) ? block[r][c] : (r == c ? 1.0 : 0.0);
-            EXPECT_SAME_BITS(matrix.m[r][c], expected);
+    Elements expected = {{0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 1.0}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            expected[r][c] = block[r][c];
         }
     }
+    expectElements(matrix, expected);
 }
 
 TEST(TransformationMatrix, TranslationAndScaleOverwriteTheIdentity)
 {
-    const TranslationMatrix translation(2.0, 3.0, -1.5);
-    const double expectedTranslation[4][4] = {
+    const Elements translation = {
         {1.0, 0.0, 0.0, 2.0}, {0.0, 1.0, 0.0, 3.0}, {0.0, 0.0, 1.0, -1.5}, {0.0, 0.0, 0.0, 1.0}};
-    const ScaleMatrix scale(2.0, -0.0, kInf);
-    const double expectedScale[4][4] = {
-        {2.0, 0.0, 0.0, 0.0}, {0.0, -0.0, 0.0, 0.0}, {0.0, 0.0, kInf, 0.0}, {0.0, 0.0, 0.0, 1.0}};
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            SCOPED_TRACE(testing::Message() << "m[" << r << "][" << c << "]");
-            EXPECT_SAME_BITS(translation.m[r][c], expectedTranslation[r][c]);
-            EXPECT_SAME_BITS(scale.m[r][c], expectedScale[r][c]);
-        }
-    }
+    expectElements(TranslationMatrix(2.0, 3.0, -1.5), translation);
+    const Elements scale = {{2.0, 0.0, 0.0, 0.0}, {0.0, -0.0, 0.0, 0.0}, {0.0, 0.0, kInf, 0.0}, {0.0, 0.0, 0.0, 1.0}};
+    expectElements(ScaleMatrix(2.0, -0.0, kInf), scale);
 }
 
 TEST(TransformationMatrix, DegreesBecomeRadiansWithTheShortPi)
