@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "geometry/matrix.h"
+
 namespace geometry {
 
 // Each constructor makes its vertices one at a time. If a later allocation
@@ -26,6 +28,19 @@ Triangle::Triangle(const Point& p0, const Point& p1, const Point& p2)
     std::unique_ptr<Point> v0(new Point(p0));
     std::unique_ptr<Point> v1(new Point(p1));
     std::unique_ptr<Point> v2(new Point(p2));
+    vertex0 = v0.release();
+    vertex1 = v1.release();
+    vertex2 = v2.release();
+}
+
+Triangle::Triangle(const Matrix4& a, const Triangle& b) : vertex0(nullptr), vertex1(nullptr), vertex2(nullptr)
+{
+    std::unique_ptr<Point> v0(new Point(*b.vertex0));
+    v0->multiply(a, *v0);
+    std::unique_ptr<Point> v1(new Point(*b.vertex1));
+    v1->multiply(a, *v1);
+    std::unique_ptr<Point> v2(new Point(*b.vertex2));
+    v2->multiply(a, *v2);
     vertex0 = v0.release();
     vertex1 = v1.release();
     vertex2 = v2.release();

@@ -6,6 +6,8 @@
 
 namespace geometry {
 
+class Matrix4;
+
 class Triangle {
 public:
     // Each vertex is a heap Point owned by this triangle; no two triangles
@@ -17,6 +19,9 @@ public:
     Triangle();  // three separate points, all at the origin
     // Keeps copies of p0, p1, p2; the caller's points stay the caller's.
     Triangle(const Point& p0, const Point& p1, const Point& p2);
+    // The image of b under a: each vertex a new Point, a . b's vertex as
+    // Tuple4::multiply computes it. b is not changed.
+    Triangle(const Matrix4& a, const Triangle& b);
     // Copies are deep: the copy gets vertices of its own.
     Triangle(const Triangle& other);
     Triangle& operator=(const Triangle& other);

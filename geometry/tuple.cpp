@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "geometry/matrix.h"
+
 namespace geometry {
 
 Tuple4::Tuple4() : x(0.0), y(0.0), z(0.0), w(1.0) {}
@@ -16,6 +18,67 @@ Tuple4::~Tuple4() {}
 void Tuple4::print() const
 {
     std::printf("%10.4lf %10.4lf %10.4lf %10.4lf", x, y, z, w);
+}
+
+namespace {
+
+// Row r of a times the column (x, y, z, w), summed left to right from +0.0.
+// Each product and each sum is rounded to double on its own (the library is
+// built without contraction into fused multiply-adds), and the +0.0 start
+// keeps -0.0 out of the result: a sum is -0.0 only when both addends are.
+inline double rowTimesColumn(const double (&row)[4], double x, double y, double z, double w)
+{
+    double sum = 0.0;
+    sum = sum + row[0] * x;
+    sum = sum + row[1] * y;
+    sum = sum + row[2] * z;
+    sum = sum + row[3] * w;
+    return sum;
+}
+
+// All four inputs are read before anything is written, so that the result
+// may replace its own operand.
+inline void applyInPlace(const Matrix4& a, Tuple4& t)
+{
+    const double x = t.x, y = t.y, z = t.z, w = t.w;
+    t.x = rowTimesColumn(a.m[0], x, y, z, w);
+    t.y = rowTimesColumn(a.m[1], x, y, z, w);
+    t.z = rowTimesColumn(a.m[2], x, y, z, w);
+    t.w = rowTimesColumn(a.m[3], x, y, z, w);
+}
+
+template <class Element>
+void applyToArray(const Matrix4& a, Element* elements, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        applyInPlace(a, elements[i]);
+    }
+}
+
+}  // namespace
+
+void Tuple4::multiply(const Matrix4& a, const Tuple4& b)
+{
+    const double bx = b.x, by = b.y, bz = b.z, bw = b.w;
+    x = rowTimesColumn(a.m[0], bx, by, bz, bw);
+    y = rowTimesColumn(a.m[1], bx, by, bz, bw);
+    z = rowTimesColumn(a.m[2], bx, by, bz, bw);
+    w = rowTimesColumn(a.m[3], bx, by, bz, bw);
+}
+
+void multiply(const Matrix4& a, Tuple4* tuples, std::size_t count)
+{
+    applyToArray(a, tuples, count);
+}
+
+void multiply(const Matrix4& a, Point* points, std::size_t count)
+{
+    applyToArray(a, points, count);
+}
+
+void multiply(const Matrix4& a, Vector* vectors, std::size_t count)
+{
+    applyToArray(a, vectors, count);
 }
 
 Point::Point() : Tuple4(0.0, 0.0, 0.0, 1.0) {}
@@ -69,6 +132,12 @@ void Vector::cross(const Vector& a, const Vector& b)
     y = cy;
     z = cz;
     w = 0.0;
+}
+
+double Vector::dot(const Vector& b) const
+{
+    // The grouping of normalize's sum of squares.
+    return (x * b.x + y * b.y) + z * b.z;
 }
 
 }  // namespace geometry

@@ -7,7 +7,11 @@
 #ifndef GEOMETRY_TUPLE_H
 #define GEOMETRY_TUPLE_H
 
+#include <cstddef>
+
 namespace geometry {
+
+class Matrix4;
 
 class Tuple4 {
 public:
@@ -25,6 +29,14 @@ public:
     // Writes "x y z w" as four "%10.4lf" fields separated by single spaces,
     // with no line end, to standard output.
     void print() const;
+
+    // Sets this tuple to a . b, with b taken as a column: row r of a gives
+    //   (((0 + m[r][0]*b.x) + m[r][1]*b.y) + m[r][2]*b.z) + m[r][3]*b.w,
+    // every product and sum rounded on its own, as in Matrix4::multiply. b may
+    // be this tuple itself. No result is -0.0. An affine matrix keeps w = 1 for
+    // a point and w = 0 for a vector with finite coordinates; an infinite
+    // coordinate meets a zero of row 3 and makes w NaN (0 * inf is NaN).
+    void multiply(const Matrix4& a, const Tuple4& b);
 };
 
 class Point : public Tuple4 {
@@ -53,7 +65,17 @@ public:
     // Sets this vector to a x b (right-handed) with w = 0. Either operand may
     // be this vector itself.
     void cross(const Vector& a, const Vector& b);
+
+    // (x*b.x + y*b.y) + z*b.z, the grouping of normalize; w plays no part.
+    double dot(const Vector& b) const;
 };
+
+// Each element of the array becomes a . element, bit for bit as
+// Tuple4::multiply computes it. A count of 0 does nothing (then the pointer
+// may be null).
+void multiply(const Matrix4& a, Tuple4* tuples, std::size_t count);
+void multiply(const Matrix4& a, Point* points, std::size_t count);
+void multiply(const Matrix4& a, Vector* vectors, std::size_t count);
 
 }  // namespace geometry
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "geometry/transform.h"
 #include "support/alloc_probe.h"
 #include "support/capture_stdout.h"
 #include "support/same_bits.h"
@@ -131,6 +132,36 @@ TEST(TriangleNormal, ReturnsANewVectorEachCallAndLeavesTheTriangleAlone)
     EXPECT_EQ(printed(triangle), before);
 }
 
+TEST(TriangleTransformed, EachVertexIsTheMatrixTimesTheVertex)
+{
+    geometry::Matrix4 transform;
+    transform.multiply(geometry::TranslationMatrix(2.0, 3.0, -1.5), geometry::RotationMatrix(30.0, 2.0, 3.0, -1.5));
+    Point p1(1.0, 2.0, 4.0);
+    p1.w = 0.5;  // an unusual w is carried through the product, as w
+    const Triangle original(Point(), p1, Point(-1.0, -1.0, 2.0));
+    const std::string before = printed(original);
+
+    const Triangle moved(transform, original);
+    EXPECT_EQ(printed(original), before);
+    const Point* const vertices[] = {moved.vertex0, moved.vertex1, moved.vertex2};
+    const Point* const sources[] = {original.vertex0, original.vertex1, original.vertex2};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(vertices[i], sources[i]);
+        geometry::Tuple4 expected;
+        expected.multiply(transform, *sources[i]);
+        EXPECT_SAME_BITS(vertices[i]->x, expected.x);
+        EXPECT_SAME_BITS(vertices[i]->y, expected.y);
+        EXPECT_SAME_BITS(vertices[i]->z, expected.z);
+        EXPECT_SAME_BITS(vertices[i]->w, expected.w);
+    }
+    // The origin goes to the translation, exactly.
+    EXPECT_SAME_BITS(moved.vertex0->x, 2.0);
+    EXPECT_SAME_BITS(moved.vertex0->y, 3.0);
+    EXPECT_SAME_BITS(moved.vertex0->z, -1.5);
+    EXPECT_SAME_BITS(moved.vertex1->w, 0.5);
+}
+
 // Runs the operation once to count its allocations, then once for each of
 // them with exactly that one failing. Every failure must reach the caller as
 // std::bad_alloc with every block the operation took given back.
@@ -177,6 +208,11 @@ TEST(TriangleAllocationFailure, ReleasesWhatWasAlreadyAllocated)
     {
         SCOPED_TRACE("normal");
         expectNoLeakWhenAnAllocationFails([&] { delete triangle.normal(); });
+    }
+    {
+        SCOPED_TRACE("image under a matrix");
+        const geometry::RotationMatrix rotation(30.0, 2.0, 3.0, -1.5);
+        expectNoLeakWhenAnAllocationFails([&] { delete new Triangle(rotation, triangle); });
     }
     {
         SCOPED_TRACE("copy");

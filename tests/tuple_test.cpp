@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "geometry/matrix.h"
+#include "geometry/transform.h"
 #include "support/capture_stdout.h"
 #include "support/same_bits.h"
 
+using geometry::Matrix4;
 using geometry::Point;
 using geometry::Tuple4;
 using geometry::Vector;
@@ -182,6 +187,159 @@ TEST(VectorCross, ReceiverMayBeEitherOperandOrBoth)
     both.w = 1.0;
     both.cross(both, both);
     expectTuple(both, 0.0, 0.0, 0.0, 0.0);
+}
+
+struct DotCase {
+    const char* name;
+    Vector a, b;
+    double dot;
+};
+
+TEST(VectorDot, SumsXAndYFirstThenZ)
+{
+    const double near1 = 1.0 + 0x1p-30;
+    const DotCase cases[] = {
+        {"axes", Vector(1.0, 0.0, 0.0), Vector(0.0, 1.0, 0.0), 0.0},
+        {"the report's edges", Vector(1.0, 2.0, 4.0), Vector(-1.0, -1.0, 2.0), 5.0},
+        // x*bx + (y*by + z*bz) gives ...996, (x*bx + z*bz) + y*by ...987, and
+        // a fused multiply-add of z*bz onto the first sum ...969.
+        {"grouping", Vector(-8.9, 1.1, -3.9), Vector(1.6, 4.4, -2.8), 1.5199999999999978},
+        // Rounded products cancel exactly; fused, 2^-60 would remain.
+        {"rounded products", Vector(near1, near1, 0.0), Vector(near1, -near1, 5.0), 0.0},
+        {"NaN", Vector(kNaN, 0.0, 0.0), Vector(1.0, 1.0, 1.0), kNaN},
+    };
+    for (const DotCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vector a = c.a;
+        a.w = kNaN;  // w plays no part
+        EXPECT_SAME_BITS(a.dot(c.b), c.dot);
+    }
+    // The grouping case does tell the orders apart.
+    const Vector a(-8.9, 1.1, -3.9);
+    const Vector b(1.6, 4.4, -2.8);
+    EXPECT_NE(a.x * b.x + (a.y * b.y + a.z * b.z), 1.5199999999999978);
+    EXPECT_NE((a.x * b.x + a.z * b.z) + a.y * b.y, 1.5199999999999978);
+}
+
+Matrix4 matrixOfRows(const double (&rows)[4][4])
+{
+    Matrix4 matrix;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            matrix.m[r][c] = rows[r][c];
+        }
+    }
+    return matrix;
+}
+
+// An affine matrix whose rows, applied to (2.9, 9.3, -6, w), round
+// differently when summed right to left, pairwise or with fused
+// multiply-adds (checked below), both for w = 1 and for w = 0.
+const double kAffine[4][4] = {
+    {9.9, 9.8, 7.3, -4.6}, {-2.4, 7.5, -9.1, 0.3}, {-6.7, -3.4, -6.6, 6.7}, {0.0, 0.0, 0.0, 1.0}};
+
+struct ApplyCase {
+    const char* name;
+    Matrix4 matrix;
+    Tuple4 tuple;
+    double x, y, z, w;
+};
+
+TEST(TupleMultiply, EachRowTimesTheColumnSummedLeftToRightFromPositiveZero)
+{
+    const double near1 = 1.0 + 0x1p-30;
+    Matrix4 cancelling;
+    cancelling.m[0][0] = near1;
+    cancelling.m[0][1] = -near1;
+    const ApplyCase cases[] = {
+        {"point", matrixOfRows(kAffine), Point(2.9, 9.3, -6.0), 71.450000000000031, 117.68999999999998,
+         -4.7500000000000027, 1.0},
+        {"vector: the translation column adds nothing", matrixOfRows(kAffine), Vector(2.9, 9.3, -6.0),
+         76.050000000000026, 117.38999999999999, -11.450000000000003, 0.0},
+        {"translation moves a point", geometry::TranslationMatrix(2.0, 3.0, -1.5), Point(1.0, 2.0, 4.0), 3.0, 5.0, 2.5,
+         1.0},
+        {"translation leaves a vector", geometry::TranslationMatrix(2.0, 3.0, -1.5), Vector(3.0, 2.0, -1.0), 3.0, 2.0,
+         -1.0, 0.0},
+        // The sum starts at +0.0, so four -0.0 terms still give +0.0.
+        {"negative zeros", Matrix4(), Tuple4(-0.0, -0.0, -0.0, -0.0), 0.0, 0.0, 0.0, 0.0},
+        // near1 * near1 rounds before the sum and cancels; fused, 2^-60 would
+        // remain.
+        {"rounded products", cancelling, Tuple4(near1, near1, 0.0, 0.0), 0.0, near1, 0.0, 0.0},
+        // IEEE rules: the zeros of row 3 meet the infinity, and 0 * inf is NaN.
+        {"infinite coordinate", Matrix4(), Point(kInf, 1.0, 2.0), kInf, kNaN, kNaN, kNaN},
+        {"NaN coordinate", geometry::TranslationMatrix(2.0, 3.0, -1.5), Vector(kNaN, 1.0, 1.0), kNaN, kNaN, kNaN, kNaN},
+    };
+    for (const ApplyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tuple4 result(9.0, 9.0, 9.0, 9.0);
+        result.multiply(c.matrix, c.tuple);
+        expectTuple(result, c.x, c.y, c.z, c.w);
+    }
+
+    // The rows of kAffine do tell the orders apart, for w = 1 and w = 0.
+    const double t[4] = {2.9, 9.3, -6.0, 1.0};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const double(&m)[4] = kAffine[r];
+        const double leftToRight = (((0.0 + m[0] * t[0]) + m[1] * t[1]) + m[2] * t[2]) + m[3] * t[3];
+        EXPECT_NE(leftToRight, (((0.0 + m[3] * t[3]) + m[2] * t[2]) + m[1] * t[1]) + m[0] * t[0]);
+        EXPECT_NE(leftToRight, (m[0] * t[0] + m[1] * t[1]) + (m[2] * t[2] + m[3] * t[3]));
+        EXPECT_NE(leftToRight, std::fma(m[3], t[3], std::fma(m[2], t[2], std::fma(m[1], t[1], m[0] * t[0]))));
+        const double direction = (m[0] * t[0] + m[1] * t[1]) + m[2] * t[2];
+        EXPECT_NE(direction, (m[2] * t[2] + m[1] * t[1]) + m[0] * t[0]);
+        EXPECT_NE(direction, std::fma(m[2], t[2], std::fma(m[1], t[1], m[0] * t[0])));
+    }
+}
+
+TEST(TupleMultiply, ReceiverMayBeTheOperandAndKeepsItsKind)
+{
+    const Matrix4 affine = matrixOfRows(kAffine);
+    Point point(2.9, 9.3, -6.0);
+    point.multiply(affine, point);
+    expectTuple(point, 71.450000000000031, 117.68999999999998, -4.7500000000000027, 1.0);
+    Vector vector(2.9, 9.3, -6.0);
+    vector.multiply(affine, vector);
+    expectTuple(vector, 76.050000000000026, 117.38999999999999, -11.450000000000003, 0.0);
+}
+
+TEST(TupleMultiply, ArraysGiveTheSameBitsAsOneAtATime)
+{
+    const Matrix4 rotation = geometry::RotationMatrix(30.0, 2.0, 3.0, -1.5);
+    Matrix4 transform;
+    transform.multiply(geometry::TranslationMatrix(2.0, 3.0, -1.5), rotation);
+    const double coordinates[][3] = {{1.0, 2.0, 4.0},  {-0.0, -0.0, -0.0},     {0.1, -7.25, 1e300},
+                                     {kNaN, 0.0, 1.0}, {0x1p-1074, 3.0, -2.5}, {-6.5, 0.3, 2.2}};
+    const std::size_t count = sizeof coordinates / sizeof coordinates[0];
+
+    std::vector<Point> points;
+    std::vector<Vector> vectors;
+    std::vector<Tuple4> tuples;
+    for (const auto& c : coordinates) {
+        points.emplace_back(c[0], c[1], c[2]);
+        vectors.emplace_back(c[0], c[1], c[2]);
+        tuples.emplace_back(c[0], c[1], c[2], 0.5);
+    }
+    const std::vector<Point> pointsBefore = points;
+    const std::vector<Vector> vectorsBefore = vectors;
+    const std::vector<Tuple4> tuplesBefore = tuples;
+    geometry::multiply(transform, points.data(), count);
+    geometry::multiply(transform, vectors.data(), count);
+    geometry::multiply(transform, tuples.data(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        Tuple4 expected;
+        expected.multiply(transform, pointsBefore[i]);
+        expectTuple(points[i], expected.x, expected.y, expected.z, expected.w);
+        expected.multiply(transform, vectorsBefore[i]);
+        expectTuple(vectors[i], expected.x, expected.y, expected.z, expected.w);
+        expected.multiply(transform, tuplesBefore[i]);
+        expectTuple(tuples[i], expected.x, expected.y, expected.z, expected.w);
+    }
+
+    // Nothing to do, and no pointer to read.
+    geometry::multiply(transform, static_cast<Point*>(nullptr), 0);
+    geometry::multiply(transform, static_cast<Vector*>(nullptr), 0);
+    geometry::multiply(transform, static_cast<Tuple4*>(nullptr), 0);
 }
 
 }  // namespace
