@@ -44,15 +44,20 @@ if(MODE STREQUAL "report")
     message(STATUS "report matches, ${length} bytes, exit status 0")
 
 elseif(MODE STREQUAL "write_error")
-    execute_process(COMMAND ${EMULATOR} ${PROGRAM}
-        OUTPUT_FILE /dev/full ERROR_VARIABLE errors RESULT_VARIABLE status)
-    if(status STREQUAL "0")
-        fail("a report written to /dev/full was reported as success")
-    endif()
-    if(NOT errors MATCHES "^geometry-demo: .*report.*: .+\n$")
-        fail("expected one line naming the program and the reason, got:\n${errors}")
-    endif()
-    message(STATUS "exit status ${status}: ${errors}")
+    # PROGRAM is a list here: the program, and the same with unbuffered
+    # standard output. Both must fail with status 1 and name the reason.
+    set(expected_errors "geometry-demo: could not write the report to standard output: No space left on device\n")
+    foreach(program IN LISTS PROGRAM)
+        execute_process(COMMAND ${EMULATOR} ${program}
+            OUTPUT_FILE /dev/full ERROR_VARIABLE errors RESULT_VARIABLE status)
+        if(NOT status STREQUAL "1")
+            fail("${program}: a report written to /dev/full gave exit status ${status}, expected 1\n${errors}")
+        endif()
+        if(NOT errors STREQUAL expected_errors)
+            fail("${program}: expected on standard error\n${expected_errors}got\n${errors}")
+        endif()
+        message(STATUS "${program}: exit status 1, ${errors}")
+    endforeach()
 
 elseif(MODE STREQUAL "allocation_failure")
     file(READ "${EXPECTED}" expected)

@@ -83,6 +83,26 @@ const RotationCase kRotations[] = {
     // A zero axis stays zero: a uniform scale by c, not a rotation.
     {"zero axis, 30", 30.0, 0.0, 0.0, 0.0, {{kCos30, 0.0, 0.0}, {0.0, kCos30, 0.0}, {0.0, 0.0, kCos30}}},
     {"zero axis, 0", 0.0, 0.0, 0.0, 0.0, {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}},
+    // Every other grouping of (x*y)*t, (x*z)*t, (y*z)*t and of the diagonal
+    // x*x + (1 - x*x)*c (such as c + x*x*t) changes some element here.
+    {"30 about (-0.906, 0.129, 0.892)",
+     30.0,
+     -0.906,
+     0.129,
+     0.892,
+     {{0.93336273271172443, -0.3585855271851392, -0.015824922820958105},
+      {0.3394100598987137, 0.86739076754236732, 0.36391491620545885},
+      {-0.11676823081851084, -0.34503575856805097, 0.93129775306469476}}},
+    // angle * (PI / 180) and (angle * PI) / 180 give other radians here, and
+    // other single-precision sines and cosines.
+    {"260640.25 about (2, 3, -1.5)",
+     260640.25,
+     2.0,
+     3.0,
+     -1.5,
+     {{0.99999991205872085, 0.00020013836527370548, 0.00040015947550850857},
+      {-0.00020004456124258357, 0.99999995114373386, -0.00026682379418919679},
+      {-0.00040020637752406952, 0.00026675344116585531, 0.99999989837896641}}},
     {"NaN axis", 30.0, kNaN, 0.0, 1.0, {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}}},
     {"NaN angle", kNaN, 0.0, 0.0, 1.0, {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}}},
     {"infinite angle", -kInf, 0.0, 0.0, 1.0, {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}}},
@@ -93,6 +113,22 @@ TEST(RotationMatrix, MatchesTheAxisAngleFormulaToTheBit)
     for (const RotationCase& c : kRotations) {
         SCOPED_TRACE(c.name);
         expectBlock(RotationMatrix(c.angle, c.ax, c.ay, c.az), c.block);
+    }
+}
+
+TEST(RotationMatrix, HugeFiniteAnglesGiveFiniteElements)
+{
+    // Dividing by 180 first keeps the radians finite; angle * PI would
+    // overflow to infinity and make every element NaN. Which finite values
+    // come out rests on the platform's sine and cosine of a huge argument.
+    for (const double angle : {1e308, -std::numeric_limits<double>::max()}) {
+        SCOPED_TRACE(angle);
+        const RotationMatrix rotation(angle, 2.0, 3.0, -1.5);
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_TRUE(std::isfinite(rotation.m[r][c])) << r << ", " << c;
+            }
+        }
     }
 }
 

@@ -71,7 +71,9 @@ TEST(TriangleOwnership, CopiesAreDeep)
     EXPECT_NE(copy->vertex1, original.vertex1);
     EXPECT_EQ(printed(*copy), text);
 
-    Triangle assigned;
+    // Every vertex of the target differs from the source's, so a vertex left
+    // behind by the assignment shows.
+    Triangle assigned(Point(9.0, 9.0, 9.0), Point(8.0, 8.0, 8.0), Point(7.0, 7.0, 7.0));
     assigned = *copy;
     EXPECT_NE(assigned.vertex2, copy->vertex2);
     copy.reset();  // deleting the source leaves the others whole
