@@ -12,7 +12,7 @@ install(TARGETS geometry
     FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 if(GEOMETRY_BUILD_DEMO)
-    install(TARGETS geometry-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS geometry-demo geometry-scene RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 install(EXPORT geometryTargets

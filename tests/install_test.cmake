@@ -21,7 +21,7 @@ run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --config "${CONFIG}" --prefix "${s
 file(RENAME "${staging}" "${prefix}")
 
 foreach(file IN ITEMS include/geometry/tuple.h include/geometry/triangle.h include/geometry/matrix.h
-        include/geometry/transform.h bin/geometry-demo)
+        include/geometry/transform.h bin/geometry-demo bin/geometry-scene)
     if(NOT EXISTS "${prefix}/${file}")
         message(FATAL_ERROR "not installed: ${file}")
     endif()

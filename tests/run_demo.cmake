@@ -1,6 +1,7 @@
 # Runs geometry-demo (under EMULATOR when cross-compiled) and checks what it
 # does. Called by CTest as
-#   cmake -DMODE=report|write_error|allocation_failure -DPROGRAM=... [-DEMULATOR=...] [-DEXPECTED=...] -P run_demo.cmake
+#   cmake -DMODE=report|write_error|allocation_failure|picture -DPROGRAM=... [-DEMULATOR=...] [-DEXPECTED=...]
+#         [-DOUTPUT=...] [-DWHAT=...] -P run_demo.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -46,7 +47,10 @@ if(MODE STREQUAL "report")
 elseif(MODE STREQUAL "write_error")
     # PROGRAM is a list here: the program, and the same with unbuffered
     # standard output. Both must fail with status 1 and name the reason.
-    set(expected_errors "geometry-demo: could not write the report to standard output: No space left on device\n")
+    if(NOT WHAT)
+        set(WHAT "geometry-demo: could not write the report")
+    endif()
+    set(expected_errors "${WHAT} to standard output: No space left on device\n")
     foreach(program IN LISTS PROGRAM)
         execute_process(COMMAND ${EMULATOR} ${program}
             OUTPUT_FILE /dev/full ERROR_VARIABLE errors RESULT_VARIABLE status)
@@ -87,6 +91,21 @@ elseif(MODE STREQUAL "allocation_failure")
         endif()
     endforeach()
     message(STATUS "each of the ${total} allocations, when it fails, ends the program abnormally")
+
+elseif(MODE STREQUAL "picture")
+    # A file format: compared byte for byte with the committed picture.
+    execute_process(COMMAND ${EMULATOR} ${PROGRAM}
+        OUTPUT_FILE "${OUTPUT}" ERROR_VARIABLE errors RESULT_VARIABLE status)
+    if(NOT status STREQUAL "0" OR NOT errors STREQUAL "")
+        fail("exit status ${status}, expected 0\n${errors}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUTPUT}" "${EXPECTED}" RESULT_VARIABLE differs)
+    if(NOT differs EQUAL 0)
+        fail("${OUTPUT} differs from ${EXPECTED}: regenerate it with geometry-scene > ${EXPECTED}, look at it, "
+            "and commit it if the change is meant")
+    endif()
+    file(SIZE "${OUTPUT}" size)
+    message(STATUS "the picture matches ${EXPECTED}, ${size} bytes")
 
 else()
     fail("unknown MODE '${MODE}'")
