@@ -10,6 +10,16 @@ check_cxx_source_compiles("
 #error not 32-bit x86
 #endif
 int main() { return 0; }" GEOMETRY_TARGET_IS_X86_32)
+check_cxx_source_compiles("
+#if !defined(__x86_64__) && !defined(_M_X64)
+#error not x86-64
+#endif
+int main() { return 0; }" GEOMETRY_TARGET_IS_X86_64)
+check_cxx_source_compiles("
+#if !defined(__arm__) && !defined(_M_ARM)
+#error not 32-bit ARM
+#endif
+int main() { return 0; }" GEOMETRY_TARGET_IS_ARM32)
 
 function(geometry_exact_arithmetic target)
     if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
@@ -64,8 +74,17 @@ endfunction()
 check_linker_flag(CXX "-static-libstdc++" GEOMETRY_HAVE_STATIC_LIBSTDCXX)
 check_linker_flag(CXX "-static-libgcc" GEOMETRY_HAVE_STATIC_LIBGCC)
 
+#
+# MinGW-w64 programs import libstdc++-6.dll, libgcc_s_seh-1.dll and, with
+# the posix-threads compilers, libwinpthread-1.dll: a Windows machine without
+# MinGW has none of them. -static links all three in, leaving only the
+# system's KERNEL32.dll and msvcrt.dll.
 function(geometry_static_runtime target)
     if(NOT GEOMETRY_STATIC_RUNTIME)
+        return()
+    endif()
+    if(MINGW)
+        target_link_options(${target} PRIVATE -static)
         return()
     endif()
     if(GEOMETRY_HAVE_STATIC_LIBSTDCXX)

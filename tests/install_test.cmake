@@ -28,7 +28,7 @@ foreach(file IN ITEMS include/geometry/tuple.h include/geometry/triangle.h inclu
 endforeach()
 
 run(${CMAKE_COMMAND} -DMODE=report "-DPROGRAM=${prefix}/bin/geometry-demo" "-DEXPECTED=${EXPECTED}"
-    -P ${CMAKE_CURRENT_LIST_DIR}/run_demo.cmake)
+    -DLINE_END=LF "-DOUTPUT=${WORK_DIR}/report/report.txt" -P ${CMAKE_CURRENT_LIST_DIR}/run_demo.cmake)
 
 run(${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/consumer-build"
     -DCMAKE_BUILD_TYPE=Release

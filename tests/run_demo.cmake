@@ -1,7 +1,7 @@
 # Runs geometry-demo (under EMULATOR when cross-compiled) and checks what it
 # does. Called by CTest as
 #   cmake -DMODE=report|write_error|allocation_failure|picture -DPROGRAM=... [-DEMULATOR=...] [-DEXPECTED=...]
-#         [-DOUTPUT=...] [-DWHAT=...] -P run_demo.cmake
+#         [-DOUTPUT=...] [-DLINE_END=LF|CRLF] [-DWHAT=...] -P run_demo.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -11,7 +11,18 @@ function(fail)
 endfunction()
 
 if(MODE STREQUAL "report")
+    # Compared as bytes, from files: OUTPUT_VARIABLE would turn "\r\n" into
+    # "\n" and hide a wrong line end. Standard output is in text mode, so a
+    # Windows program ends each line with "\r\n" (LINE_END=CRLF).
+    get_filename_component(scratch "${OUTPUT}" DIRECTORY)
+    file(MAKE_DIRECTORY "${scratch}")
     file(READ "${EXPECTED}" expected)
+    if(LINE_END STREQUAL "CRLF")
+        string(REPLACE "\n" "\r\n" expected "${expected}")
+    endif()
+    set(expected_file "${OUTPUT}.expected")
+    file(WRITE "${expected_file}" "${expected}")
+    file(SIZE "${expected_file}" length)
     # Arguments and environment must change nothing.
     set(runs
         "plain"
@@ -29,20 +40,25 @@ if(MODE STREQUAL "report")
             set(ENV{PRINTF_FORMAT} "%n%n")
             set(ENV{POSIXLY_CORRECT} 1)
         endif()
+        file(REMOVE "${OUTPUT}")
         execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${words}
-            OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+            OUTPUT_FILE "${OUTPUT}" ERROR_VARIABLE errors RESULT_VARIABLE status)
         if(NOT status STREQUAL "0")
             fail("${kind} run: exit status ${status}, expected 0\n${errors}")
         endif()
-        if(NOT output STREQUAL expected)
-            fail("${kind} run: the report differs from ${EXPECTED}:\n${output}")
+        execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUTPUT}" "${expected_file}"
+            RESULT_VARIABLE differs)
+        if(NOT differs EQUAL 0)
+            file(SIZE "${OUTPUT}" size)
+            file(READ "${OUTPUT}" output)
+            fail("${kind} run: the report (${size} bytes) differs from the expected ${length} bytes "
+                "(${EXPECTED}, line ends ${LINE_END}):\n${output}")
         endif()
         if(NOT errors STREQUAL "")
             fail("${kind} run: unexpected standard error:\n${errors}")
         endif()
     endforeach()
-    string(LENGTH "${expected}" length)
-    message(STATUS "report matches, ${length} bytes, exit status 0")
+    message(STATUS "report matches byte for byte, ${length} bytes, line ends ${LINE_END}, exit status 0")
 
 elseif(MODE STREQUAL "write_error")
     # PROGRAM is a list here: the program, and the same with unbuffered
