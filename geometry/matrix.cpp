@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "geometry/kernels.h"
+
 namespace geometry {
 
 Matrix4::Matrix4()
@@ -25,24 +27,14 @@ void Matrix4::print() const
     }
 }
 
+// Element (i, j) is ((((0 + a[i][0]*b[0][j]) + a[i][1]*b[1][j]) +
+// a[i][2]*b[2][j]) + a[i][3]*b[3][j]), each product and sum rounded to double
+// (see kernels.cpp, which also picks the instructions). The product is built
+// apart and copied at the end, so that this matrix may be a or b; no element
+// is ever -0.0.
 void Matrix4::multiply(const Matrix4& a, const Matrix4& b)
 {
-    // The product is built apart and copied at the end, so that this matrix
-    // may be a or b.
-    double result[4][4];
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            // Summed strictly left to right from +0.0, each product and sum
-            // rounded to double: ((((0 + p0) + p1) + p2) + p3). Starting at
-            // +0.0 also means no element of a product is ever -0.0.
-            double sum = 0.0;
-            for (int k = 0; k < 4; ++k) {
-                sum += a.m[i][k] * b.m[k][j];
-            }
-            result[i][j] = sum;
-        }
-    }
-    std::memcpy(m, result, sizeof m);
+    kernels::chosen().product(a.m, b.m, m);
 }
 
 void Matrix4::transpose(const Matrix4& a)

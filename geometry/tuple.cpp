@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
+#include "geometry/kernels.h"
 #include "geometry/matrix.h"
 
 namespace geometry {
@@ -20,65 +22,49 @@ void Tuple4::print() const
     std::printf("%10.4lf %10.4lf %10.4lf %10.4lf", x, y, z, w);
 }
 
-namespace {
+// Points, vectors and plain tuples are laid out alike: four doubles x, y, z,
+// w and nothing else, so an array of any of them is a run of four-double
+// tuples for the kernels.
+static_assert(sizeof(Tuple4) == 4 * sizeof(double) && sizeof(Point) == sizeof(Tuple4) &&
+                  sizeof(Vector) == sizeof(Tuple4),
+              "a tuple is four doubles");
+static_assert(std::is_standard_layout<Point>::value && std::is_standard_layout<Vector>::value,
+              "x, y, z, w lie one after the other from the start of a tuple");
 
-// Row r of a times the column (x, y, z, w), summed left to right from +0.0.
-// Each product and each sum is rounded to double on its own (the library is
-// built without contraction into fused multiply-adds), and the +0.0 start
-// keeps -0.0 out of the result: a sum is -0.0 only when both addends are.
-inline double rowTimesColumn(const double (&row)[4], double x, double y, double z, double w)
-{
-    double sum = 0.0;
-    sum = sum + row[0] * x;
-    sum = sum + row[1] * y;
-    sum = sum + row[2] * z;
-    sum = sum + row[3] * w;
-    return sum;
-}
-
-// All four inputs are read before anything is written, so that the result
-// may replace its own operand.
-inline void applyInPlace(const Matrix4& a, Tuple4& t)
-{
-    const double x = t.x, y = t.y, z = t.z, w = t.w;
-    t.x = rowTimesColumn(a.m[0], x, y, z, w);
-    t.y = rowTimesColumn(a.m[1], x, y, z, w);
-    t.z = rowTimesColumn(a.m[2], x, y, z, w);
-    t.w = rowTimesColumn(a.m[3], x, y, z, w);
-}
-
-template <class Element>
-void applyToArray(const Matrix4& a, Element* elements, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        applyInPlace(a, elements[i]);
-    }
-}
-
-}  // namespace
-
+// Row r of a times the column b, for r = 0..3 (x, y, z, w):
+//   (((0 + a.m[r][0]*b.x) + a.m[r][1]*b.y) + a.m[r][2]*b.z) + a.m[r][3]*b.w,
+// each product and sum rounded to double on its own (see kernels.cpp). The
+// +0.0 start keeps -0.0 out of the result: a sum is -0.0 only when both
+// addends are.
 void Tuple4::multiply(const Matrix4& a, const Tuple4& b)
 {
-    const double bx = b.x, by = b.y, bz = b.z, bw = b.w;
-    x = rowTimesColumn(a.m[0], bx, by, bz, bw);
-    y = rowTimesColumn(a.m[1], bx, by, bz, bw);
-    z = rowTimesColumn(a.m[2], bx, by, bz, bw);
-    w = rowTimesColumn(a.m[3], bx, by, bz, bw);
+    double column[4] = {b.x, b.y, b.z, b.w};  // read before anything is written
+    kernels::chosen().apply(a.m, column, 1);
+    x = column[0];
+    y = column[1];
+    z = column[2];
+    w = column[3];
 }
 
 void multiply(const Matrix4& a, Tuple4* tuples, std::size_t count)
 {
-    applyToArray(a, tuples, count);
+    if (count != 0) {
+        kernels::chosen().apply(a.m, &tuples[0].x, count);
+    }
 }
 
 void multiply(const Matrix4& a, Point* points, std::size_t count)
 {
-    applyToArray(a, points, count);
+    if (count != 0) {
+        kernels::chosen().apply(a.m, &points[0].x, count);
+    }
 }
 
 void multiply(const Matrix4& a, Vector* vectors, std::size_t count)
 {
-    applyToArray(a, vectors, count);
+    if (count != 0) {
+        kernels::chosen().apply(a.m, &vectors[0].x, count);
+    }
 }
 
 Point::Point() : Tuple4(0.0, 0.0, 0.0, 1.0) {}
