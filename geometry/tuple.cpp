@@ -36,14 +36,30 @@ static_assert(std::is_standard_layout<Point>::value && std::is_standard_layout<V
 // each product and sum rounded to double on its own (see kernels.cpp). The
 // +0.0 start keeps -0.0 out of the result: a sum is -0.0 only when both
 // addends are.
+// One tuple is done here, in scalar code: for a single tuple the vector
+// kernels' set-up costs more than they save. The kernel tests hold the
+// kernels to these same sums.
+namespace {
+
+inline double rowTimesColumn(const double (&row)[4], double x, double y, double z, double w)
+{
+    double sum = 0.0;
+    sum = sum + row[0] * x;
+    sum = sum + row[1] * y;
+    sum = sum + row[2] * z;
+    sum = sum + row[3] * w;
+    return sum;
+}
+
+}  // namespace
+
 void Tuple4::multiply(const Matrix4& a, const Tuple4& b)
 {
-    double column[4] = {b.x, b.y, b.z, b.w};  // read before anything is written
-    kernels::chosen().apply(a.m, column, 1);
-    x = column[0];
-    y = column[1];
-    z = column[2];
-    w = column[3];
+    const double bx = b.x, by = b.y, bz = b.z, bw = b.w;  // read before anything is written
+    x = rowTimesColumn(a.m[0], bx, by, bz, bw);
+    y = rowTimesColumn(a.m[1], bx, by, bz, bw);
+    z = rowTimesColumn(a.m[2], bx, by, bz, bw);
+    w = rowTimesColumn(a.m[3], bx, by, bz, bw);
 }
 
 void multiply(const Matrix4& a, Tuple4* tuples, std::size_t count)
