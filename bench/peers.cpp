@@ -2,13 +2,15 @@
 // benchmark is named "operation/library" so that the script can pair them.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <vector>
+
 #include <Eigen/Dense>
 #include <Eigen/Geometry>
+
 #define GLM_FORCE_DEFAULT_ALIGNED_GENTYPES
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <cstddef>
-#include <vector>
 
 #include "geometry/transform.h"
 #include "geometry/triangle.h"
@@ -16,11 +18,10 @@
 
 namespace {
 
-const double kTransform[4][4] = {
-    {0.9011664458962738, 0.24476639993860605, 0.3577547277389105, 2.0},
-    {-0.13934394222796476, 0.9450924699423743, -0.295606983085871, 3.0},
-    {-0.41046595659423113, 0.21654013980289005, 0.8857923374801386, -1.5},
-    {0.0, 0.0, 0.0, 1.0}};
+const double kTransform[4][4] = {{0.9011664458962738, 0.24476639993860605, 0.3577547277389105, 2.0},
+                                 {-0.13934394222796476, 0.9450924699423743, -0.295606983085871, 3.0},
+                                 {-0.41046595659423113, 0.21654013980289005, 0.8857923374801386, -1.5},
+                                 {0.0, 0.0, 0.0, 1.0}};
 
 geometry::Matrix4 projectMatrix()
 {
