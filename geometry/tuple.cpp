@@ -28,8 +28,8 @@ void Tuple4::print() const
 static_assert(sizeof(Tuple4) == 4 * sizeof(double) && sizeof(Point) == sizeof(Tuple4) &&
                   sizeof(Vector) == sizeof(Tuple4),
               "a tuple is four doubles");
-static_assert(std::is_standard_layout<Point>::value && std::is_standard_layout<Vector>::value,
-              "x, y, z, w lie one after the other from the start of a tuple");
+static_assert(std::is_standard_layout<Point>::value, "x, y, z, w lie one after the other from the start of a point");
+static_assert(std::is_standard_layout<Vector>::value, "and of a vector");
 
 // Row r of a times the column b, for r = 0..3 (x, y, z, w):
 //   (((0 + a.m[r][0]*b.x) + a.m[r][1]*b.y) + a.m[r][2]*b.z) + a.m[r][3]*b.w,
