@@ -248,6 +248,28 @@ BENCHMARK(normalizeProject)->Name("normalize/project");
 BENCHMARK(normalizeGlm)->Name("normalize/glm");
 BENCHMARK(normalizeEigen)->Name("normalize/eigen");
 
+// The library's cross product, compiled inline here (the bench is built
+// without contraction too): what the out-of-line call costs.
+void crossInline(benchmark::State& state)
+{
+    geometry::Vector a(1.0, 2.0, 4.0);
+    geometry::Vector b(-1.0, -1.0, 2.0);
+    geometry::Vector out;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        const double x = a.y * b.z - a.z * b.y;
+        const double y = a.z * b.x - a.x * b.z;
+        const double z = a.x * b.y - a.y * b.x;
+        out.x = x;
+        out.y = y;
+        out.z = z;
+        out.w = 0.0;
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(crossInline)->Name("cross inline/project");
+
 // The rotation matrix for 30 degrees about (2, 3, -1.5).
 void rotationProject(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 #include "geometry/kernels.h"
 
+#include <atomic>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -141,7 +142,25 @@ __attribute__((target("avx"))) void applyAvx(const Elements& m, double* first, s
     const __m256d column1 = _mm256_set_pd(m[3][1], m[2][1], m[1][1], m[0][1]);
     const __m256d column2 = _mm256_set_pd(m[3][2], m[2][2], m[1][2], m[0][2]);
     const __m256d column3 = _mm256_set_pd(m[3][3], m[2][3], m[1][3], m[0][3]);
-    for (std::size_t i = 0; i < count; ++i) {
+    // Two tuples a round, so that their independent sums overlap.
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        double* t = first + 4 * i;
+        double* u = t + 4;
+        __m256d sumT = _mm256_setzero_pd();
+        __m256d sumU = _mm256_setzero_pd();
+        sumT = _mm256_add_pd(sumT, _mm256_mul_pd(column0, _mm256_broadcast_sd(t)));
+        sumU = _mm256_add_pd(sumU, _mm256_mul_pd(column0, _mm256_broadcast_sd(u)));
+        sumT = _mm256_add_pd(sumT, _mm256_mul_pd(column1, _mm256_broadcast_sd(t + 1)));
+        sumU = _mm256_add_pd(sumU, _mm256_mul_pd(column1, _mm256_broadcast_sd(u + 1)));
+        sumT = _mm256_add_pd(sumT, _mm256_mul_pd(column2, _mm256_broadcast_sd(t + 2)));
+        sumU = _mm256_add_pd(sumU, _mm256_mul_pd(column2, _mm256_broadcast_sd(u + 2)));
+        sumT = _mm256_add_pd(sumT, _mm256_mul_pd(column3, _mm256_broadcast_sd(t + 3)));
+        sumU = _mm256_add_pd(sumU, _mm256_mul_pd(column3, _mm256_broadcast_sd(u + 3)));
+        _mm256_storeu_pd(t, sumT);
+        _mm256_storeu_pd(u, sumU);
+    }
+    for (; i < count; ++i) {
         double* t = first + 4 * i;
         __m256d sum = _mm256_setzero_pd();
         sum = _mm256_add_pd(sum, _mm256_mul_pd(column0, _mm256_broadcast_sd(t)));
@@ -235,6 +254,30 @@ const Table& table()
     return found;
 }
 
+// The library's own calls go through these pointers. They start at
+// resolvers, which are constants (so a call from another static initializer
+// finds them set), and the first call of each puts the chosen kernel in its
+// place: later calls cost one load and an indirect call, no guard.
+void resolveProduct(const Elements& a, const Elements& b, Elements& out);
+void resolveApply(const Elements& m, double* first, std::size_t count);
+
+std::atomic<MatrixProduct> productKernel{resolveProduct};
+std::atomic<ApplyInPlace> applyKernel{resolveApply};
+
+void resolveProduct(const Elements& a, const Elements& b, Elements& out)
+{
+    const MatrixProduct kernel = chosen().product;
+    productKernel.store(kernel, std::memory_order_relaxed);
+    kernel(a, b, out);
+}
+
+void resolveApply(const Elements& m, double* first, std::size_t count)
+{
+    const ApplyInPlace kernel = chosen().apply;
+    applyKernel.store(kernel, std::memory_order_relaxed);
+    kernel(m, first, count);
+}
+
 }  // namespace
 
 const Kernel* available(std::size_t& count)
@@ -245,7 +288,18 @@ const Kernel* available(std::size_t& count)
 
 const Kernel& chosen()
 {
-    return table().kernels[table().count - 1];
+    const Table& kernels = table();
+    return kernels.kernels[kernels.count - 1];
+}
+
+void product(const Elements& a, const Elements& b, Elements& out)
+{
+    productKernel.load(std::memory_order_relaxed)(a, b, out);
+}
+
+void apply(const Elements& m, double* first, std::size_t count)
+{
+    applyKernel.load(std::memory_order_relaxed)(m, first, count);
 }
 
 }  // namespace kernels

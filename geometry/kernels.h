@@ -33,6 +33,10 @@ const Kernel* available(std::size_t& count);
 // The one the library uses: the last of the available ones (the widest).
 const Kernel& chosen();
 
+// The chosen kernel's operations, as the library calls them.
+void product(const Elements& a, const Elements& b, Elements& out);
+void apply(const Elements& m, double* first, std::size_t count);
+
 }  // namespace kernels
 }  // namespace geometry
 

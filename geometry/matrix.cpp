@@ -34,7 +34,7 @@ void Matrix4::print() const
 // is ever -0.0.
 void Matrix4::multiply(const Matrix4& a, const Matrix4& b)
 {
-    kernels::chosen().product(a.m, b.m, m);
+    kernels::product(a.m, b.m, m);
 }
 
 void Matrix4::transpose(const Matrix4& a)

@@ -65,21 +65,21 @@ void Tuple4::multiply(const Matrix4& a, const Tuple4& b)
 void multiply(const Matrix4& a, Tuple4* tuples, std::size_t count)
 {
     if (count != 0) {
-        kernels::chosen().apply(a.m, &tuples[0].x, count);
+        kernels::apply(a.m, &tuples[0].x, count);
     }
 }
 
 void multiply(const Matrix4& a, Point* points, std::size_t count)
 {
     if (count != 0) {
-        kernels::chosen().apply(a.m, &points[0].x, count);
+        kernels::apply(a.m, &points[0].x, count);
     }
 }
 
 void multiply(const Matrix4& a, Vector* vectors, std::size_t count)
 {
     if (count != 0) {
-        kernels::chosen().apply(a.m, &vectors[0].x, count);
+        kernels::apply(a.m, &vectors[0].x, count);
     }
 }
 
