@@ -59,6 +59,9 @@ for build, title in (("release", "default Release build"), ("native", "-O3 -marc
     for op in operations:
         p, g, e = (median(build, op + "/" + lib) for lib in ("project", "glm", "eigen"))
         print("| %s | %s | %s | %s | **%.2f** |" % (op, show(p), show(g), show(e), p / min(g, e)))
+    inline = median(build, "cross inline/project")
+    print("| (cross: the library's arithmetic compiled inline) | %s | | | %.2f |"
+          % (show(inline), inline / min(median(build, "cross/glm"), median(build, "cross/eigen"))))
     allocation = median(build, "normal allocation/project")
     print("| (normal: its three allocations alone) | %s | | | %.0f%% of the normal |"
           % (show(allocation), 100.0 * allocation / median(build, "normal/project")))
