@@ -43,21 +43,11 @@ void productScalar(const Elements& a, const Elements& b, Elements& out)
     std::memcpy(out, result, sizeof result);
 }
 
-// Component r of m . (x, y, z, w) is
-// (((0 + m[r][0]*x) + m[r][1]*y) + m[r][2]*z) + m[r][3]*w.
+// Each tuple as transformScalar (kernels.h) defines it.
 void applyScalar(const Elements& m, double* first, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        double* t = first + 4 * i;
-        const double x = t[0], y = t[1], z = t[2], w = t[3];
-        for (int r = 0; r < 4; ++r) {
-            double sum = 0.0;
-            sum += m[r][0] * x;
-            sum += m[r][1] * y;
-            sum += m[r][2] * z;
-            sum += m[r][3] * w;
-            t[r] = sum;
-        }
+        transformScalar(m, first + 4 * i);
     }
 }
 
@@ -135,39 +125,32 @@ __attribute__((target("avx"))) void productAvx(const Elements& a, const Elements
     }
 }
 
-// Column k of m in one register: lane r holds m[r][k].
+// One tuple: lane r of columns[k] holds m[r][k], so lane r adds m[r][k]
+// times the k-th coordinate, for k = 0, 1, 2, 3 in turn.
+__attribute__((target("avx"))) inline void transformAvx(const __m256d (&columns)[4], double* t)
+{
+    __m256d sum = _mm256_setzero_pd();
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(columns[0], _mm256_broadcast_sd(t)));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(columns[1], _mm256_broadcast_sd(t + 1)));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(columns[2], _mm256_broadcast_sd(t + 2)));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(columns[3], _mm256_broadcast_sd(t + 3)));
+    _mm256_storeu_pd(t, sum);
+}
+
 __attribute__((target("avx"))) void applyAvx(const Elements& m, double* first, std::size_t count)
 {
-    const __m256d column0 = _mm256_set_pd(m[3][0], m[2][0], m[1][0], m[0][0]);
-    const __m256d column1 = _mm256_set_pd(m[3][1], m[2][1], m[1][1], m[0][1]);
-    const __m256d column2 = _mm256_set_pd(m[3][2], m[2][2], m[1][2], m[0][2]);
-    const __m256d column3 = _mm256_set_pd(m[3][3], m[2][3], m[1][3], m[0][3]);
+    __m256d columns[4];
+    for (int k = 0; k < 4; ++k) {
+        columns[k] = _mm256_set_pd(m[3][k], m[2][k], m[1][k], m[0][k]);
+    }
     // Two tuples a round, so that their independent sums overlap.
     std::size_t i = 0;
     for (; i + 2 <= count; i += 2) {
-        double* t = first + 4 * i;
-        double* u = t + 4;
-        __m256d sumT = _mm256_setzero_pd();
-        __m256d sumU = _mm256_setzero_pd();
-        sumT = _mm256_add_pd(sumT, _mm256_mul_pd(column0, _mm256_broadcast_sd(t)));
-        sumU = _mm256_add_pd(sumU, _mm256_mul_pd(column0, _mm256_broadcast_sd(u)));
-        sumT = _mm256_add_pd(sumT, _mm256_mul_pd(column1, _mm256_broadcast_sd(t + 1)));
-        sumU = _mm256_add_pd(sumU, _mm256_mul_pd(column1, _mm256_broadcast_sd(u + 1)));
-        sumT = _mm256_add_pd(sumT, _mm256_mul_pd(column2, _mm256_broadcast_sd(t + 2)));
-        sumU = _mm256_add_pd(sumU, _mm256_mul_pd(column2, _mm256_broadcast_sd(u + 2)));
-        sumT = _mm256_add_pd(sumT, _mm256_mul_pd(column3, _mm256_broadcast_sd(t + 3)));
-        sumU = _mm256_add_pd(sumU, _mm256_mul_pd(column3, _mm256_broadcast_sd(u + 3)));
-        _mm256_storeu_pd(t, sumT);
-        _mm256_storeu_pd(u, sumU);
+        transformAvx(columns, first + 4 * i);
+        transformAvx(columns, first + 4 * i + 4);
     }
-    for (; i < count; ++i) {
-        double* t = first + 4 * i;
-        __m256d sum = _mm256_setzero_pd();
-        sum = _mm256_add_pd(sum, _mm256_mul_pd(column0, _mm256_broadcast_sd(t)));
-        sum = _mm256_add_pd(sum, _mm256_mul_pd(column1, _mm256_broadcast_sd(t + 1)));
-        sum = _mm256_add_pd(sum, _mm256_mul_pd(column2, _mm256_broadcast_sd(t + 2)));
-        sum = _mm256_add_pd(sum, _mm256_mul_pd(column3, _mm256_broadcast_sd(t + 3)));
-        _mm256_storeu_pd(t, sum);
+    if (i < count) {
+        transformAvx(columns, first + 4 * i);
     }
 }
 

@@ -96,7 +96,8 @@ bool Matrix4::invert(const Matrix4& a)
             }
         }
         const double pivot = work[pivotRow][c];
-        if (std::fabs(pivot) <= bound[pivotRow][c] * 0x1p-48 || pivot == 0.0) {
+        // A zero pivot is caught here too: its bound is never negative.
+        if (std::fabs(pivot) <= bound[pivotRow][c] * 0x1p-48) {
             return false;
         }
         if (pivotRow != c) {

@@ -33,17 +33,13 @@ Triangle::Triangle(const Point& p0, const Point& p1, const Point& p2)
     vertex2 = v2.release();
 }
 
-Triangle::Triangle(const Matrix4& a, const Triangle& b) : vertex0(nullptr), vertex1(nullptr), vertex2(nullptr)
+// Copies b's vertices (the three-point constructor gives back what it made
+// if an allocation fails), then moves each copy; multiply cannot fail.
+Triangle::Triangle(const Matrix4& a, const Triangle& b) : Triangle(*b.vertex0, *b.vertex1, *b.vertex2)
 {
-    std::unique_ptr<Point> v0(new Point(*b.vertex0));
-    v0->multiply(a, *v0);
-    std::unique_ptr<Point> v1(new Point(*b.vertex1));
-    v1->multiply(a, *v1);
-    std::unique_ptr<Point> v2(new Point(*b.vertex2));
-    v2->multiply(a, *v2);
-    vertex0 = v0.release();
-    vertex1 = v1.release();
-    vertex2 = v2.release();
+    vertex0->multiply(a, *vertex0);
+    vertex1->multiply(a, *vertex1);
+    vertex2->multiply(a, *vertex2);
 }
 
 Triangle::Triangle(const Triangle& other) : Triangle(*other.vertex0, *other.vertex1, *other.vertex2) {}

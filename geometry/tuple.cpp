@@ -31,56 +31,43 @@ static_assert(sizeof(Tuple4) == 4 * sizeof(double) && sizeof(Point) == sizeof(Tu
 static_assert(std::is_standard_layout<Point>::value, "x, y, z, w lie one after the other from the start of a point");
 static_assert(std::is_standard_layout<Vector>::value, "and of a vector");
 
-// Row r of a times the column b, for r = 0..3 (x, y, z, w):
-//   (((0 + a.m[r][0]*b.x) + a.m[r][1]*b.y) + a.m[r][2]*b.z) + a.m[r][3]*b.w,
-// each product and sum rounded to double on its own (see kernels.cpp). The
-// +0.0 start keeps -0.0 out of the result: a sum is -0.0 only when both
-// addends are.
-// One tuple is done here, in scalar code: for a single tuple the vector
-// kernels' set-up costs more than they save. The kernel tests hold the
-// kernels to these same sums.
+// One tuple in scalar code, as kernels::transformScalar defines it: for a
+// single tuple the vector kernels' set-up costs more than they save.
+void Tuple4::multiply(const Matrix4& a, const Tuple4& b)
+{
+    double column[4] = {b.x, b.y, b.z, b.w};  // read before anything is written
+    kernels::transformScalar(a.m, column);
+    x = column[0];
+    y = column[1];
+    z = column[2];
+    w = column[3];
+}
+
 namespace {
 
-inline double rowTimesColumn(const double (&row)[4], double x, double y, double z, double w)
+template <class Element>
+void applyToArray(const Matrix4& a, Element* elements, std::size_t count)
 {
-    double sum = 0.0;
-    sum = sum + row[0] * x;
-    sum = sum + row[1] * y;
-    sum = sum + row[2] * z;
-    sum = sum + row[3] * w;
-    return sum;
+    if (count != 0) {  // then elements may be null
+        kernels::apply(a.m, &elements[0].x, count);
+    }
 }
 
 }  // namespace
 
-void Tuple4::multiply(const Matrix4& a, const Tuple4& b)
-{
-    const double bx = b.x, by = b.y, bz = b.z, bw = b.w;  // read before anything is written
-    x = rowTimesColumn(a.m[0], bx, by, bz, bw);
-    y = rowTimesColumn(a.m[1], bx, by, bz, bw);
-    z = rowTimesColumn(a.m[2], bx, by, bz, bw);
-    w = rowTimesColumn(a.m[3], bx, by, bz, bw);
-}
-
 void multiply(const Matrix4& a, Tuple4* tuples, std::size_t count)
 {
-    if (count != 0) {
-        kernels::apply(a.m, &tuples[0].x, count);
-    }
+    applyToArray(a, tuples, count);
 }
 
 void multiply(const Matrix4& a, Point* points, std::size_t count)
 {
-    if (count != 0) {
-        kernels::apply(a.m, &points[0].x, count);
-    }
+    applyToArray(a, points, count);
 }
 
 void multiply(const Matrix4& a, Vector* vectors, std::size_t count)
 {
-    if (count != 0) {
-        kernels::apply(a.m, &vectors[0].x, count);
-    }
+    applyToArray(a, vectors, count);
 }
 
 Point::Point() : Tuple4(0.0, 0.0, 0.0, 1.0) {}

@@ -174,6 +174,24 @@ const double kBig = 0x1.7e43c8800759bp+996;
 const Elements kTie = {{2.0, 0.3, -1.1, 0.7}, {1.0, 2.9, 0.6, -0.4}, {-2.0, 0.8, 3.3, 1.3}, {0.5, -0.9, 0.2, 2.7}};
 const Elements kNegativeW = {{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, -2.0}};
 
+// Rows (k, k) and (1, 1 + e) in the upper left: after elimination the
+// second pivot is exactly e, against terms of magnitude about 2 (row 0 is
+// divided by its pivot k first, and so is the bound on its terms).
+Matrix4 nearlySingular(double e, double k)
+{
+    Matrix4 m;
+    m.m[0][0] = k;
+    m.m[0][1] = k;
+    m.m[1][0] = 1.0;
+    m.m[1][1] = 1.0 + e;
+    return m;
+}
+
+// The third pivot is 2^-50 after 2^-50 - 1 + 1 has cancelled: the element it
+// comes from was 2^-50 itself, but the terms that met there are about 1.
+const Elements kCancelling = {
+    {1.0, 0.0, 1.0, 0.0}, {0.0, 1.0, 1.0, 0.0}, {1.0, -1.0, 0x1p-50, 0.0}, {0.0, 0.0, 0.0, 1.0}};
+
 struct InverseCase {
     const char* name;
     Matrix4 matrix;
@@ -230,6 +248,17 @@ TEST(Matrix4Invert, GaussJordanWithPartialPivotingToTheBit)
          {{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, -0.5}}},
         // The determinant, about 1e-900, underflows; the inverse does not.
         // 1 / 1e-300 rounds to 9.999999999999999e299, just below 1e300.
+        // A pivot of 2^-45 against terms of about 2 is well above the
+        // working-precision limit (2^-48 of them): inverted, and exactly.
+        {"nearly singular, pivot 2^-45",
+         nearlySingular(0x1p-45, 1.0),
+         {{0x1p45 + 1.0, -0x1p45, 0.0, 0.0}, {-0x1p45, 0x1p45, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}}},
+        {"nearly singular, pivot 2^-45 after a first pivot of 1024",
+         nearlySingular(0x1p-45, 1024.0),
+         {{0x1p35 + 0x1p-10, -0x1p45, 0.0, 0.0},
+          {-0x1p35, 0x1p45, 0.0, 0.0},
+          {0.0, 0.0, 1.0, 0.0},
+          {0.0, 0.0, 0.0, 1.0}}},
         {"tiny determinant",
          geometry::ScaleMatrix(1e-300, 1e-300, 1e-300),
          {{kBig, 0.0, 0.0, 0.0}, {0.0, kBig, 0.0, 0.0}, {0.0, 0.0, kBig, 0.0}, {0.0, 0.0, 0.0, 1.0}}},
@@ -267,6 +296,9 @@ TEST(Matrix4Invert, RefusesAndLeavesTheReceiverAloneWhenThereIsNoFiniteInverse)
         {"NaN", withNaN},
         {"infinity", withInf},
         {"1 / 2^-1074 overflows", geometry::ScaleMatrix(0x1p-1074, 1.0, 1.0)},
+        // A pivot of 2^-50 against terms of about 2: below 2^-48 of them.
+        {"singular to working precision, pivot 2^-50", nearlySingular(0x1p-50, 1.0)},
+        {"singular to working precision after cancellation", matrixOf(kCancelling)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
