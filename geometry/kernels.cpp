@@ -1,6 +1,7 @@
 #include "geometry/kernels.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -10,6 +11,18 @@
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define GEOMETRY_HAVE_AVX 1
 #include <immintrin.h>
+#endif
+#if defined(__AVX512F__) && defined(GEOMETRY_HAVE_AVX)
+// Only when the library itself is compiled for AVX-512: the choice at run
+// time stops at AVX, since on some CPUs 512-bit instructions lower the clock
+// for the whole program.
+#define GEOMETRY_HAVE_AVX512 1
+#endif
+#if defined(__AVX__) && defined(GEOMETRY_HAVE_AVX)
+// The library is compiled for CPUs with AVX, so every CPU it runs on has the
+// widest kernel it contains: its calls go straight there, with nothing to
+// choose at run time.
+#define GEOMETRY_BASELINE_AVX 1
 #endif
 #if defined(__aarch64__)
 #define GEOMETRY_HAVE_NEON 1
@@ -51,12 +64,36 @@ void applyScalar(const Elements& m, double* first, std::size_t count)
     }
 }
 
+// Normalize as kernels.h defines it. The grouping (x*x + y*y) + z*z is part
+// of the result: another order can round differently in the last bit. The
+// divisions are true ones: multiplying by 1/length would round twice.
+double normalizeScalar(double* xyz)
+{
+    const double x = xyz[0], y = xyz[1], z = xyz[2];
+    const double length = std::sqrt((x * x + y * y) + z * z);
+    if (length == 0.0) {
+        return length;  // the zero vector has no direction; leave it alone
+    }
+    xyz[0] = x / length;
+    xyz[1] = y / length;
+    xyz[2] = z / length;
+    return length;
+}
+
 // The vector kernels compute the same sums, several output elements side by
 // side: the accumulator lanes start at +0.0, and for k = 0, 1, 2, 3 in turn
 // each lane adds its own product, with a multiply instruction and then an add
 // instruction (never a fused one: the library is compiled without
 // contraction, and the AVX kernels' target has no FMA). Lane j of row i thus
 // rounds exactly as the scalar element (i, j) does.
+//
+// The vector normalizes compute the length in scalar code, as the reference
+// does, and divide two or three components by it in one instruction: each
+// lane of a packed division is the correctly rounded quotient, as a scalar
+// division is. The divider is the slow part of normalize, and on many CPUs a
+// packed division takes it no longer than a single one. The inputs go into
+// vector registers from scalar ones, not by one wide load, which could not
+// take the values from the caller's narrower stores still in flight.
 
 #ifdef GEOMETRY_HAVE_SSE2
 void productSse2(const Elements& a, const Elements& b, Elements& out)
@@ -101,6 +138,19 @@ void applySse2(const Elements& m, double* first, std::size_t count)
         _mm_storeu_pd(t, sum01);
         _mm_storeu_pd(t + 2, sum23);
     }
+}
+
+// x and y in one division, z in a scalar one.
+double normalizeSse2(double* xyz)
+{
+    const double x = xyz[0], y = xyz[1], z = xyz[2];
+    const double length = std::sqrt((x * x + y * y) + z * z);
+    if (length == 0.0) {
+        return length;
+    }
+    _mm_storeu_pd(xyz, _mm_div_pd(_mm_set_pd(y, x), _mm_set1_pd(length)));
+    xyz[2] = z / length;
+    return length;
 }
 #endif
 
@@ -154,11 +204,90 @@ __attribute__((target("avx"))) void applyAvx(const Elements& m, double* first, s
     }
 }
 
+// x, y and z in one division; the fourth lane divides 0 and is dropped.
+__attribute__((target("avx"))) double normalizeAvx(double* xyz)
+{
+    const double x = xyz[0], y = xyz[1], z = xyz[2];
+    const double length = std::sqrt((x * x + y * y) + z * z);
+    if (length == 0.0) {
+        return length;
+    }
+    const __m256d quotients = _mm256_div_pd(_mm256_set_pd(0.0, z, y, x), _mm256_set1_pd(length));
+    _mm_storeu_pd(xyz, _mm256_castpd256_pd128(quotients));
+    _mm_store_sd(xyz + 2, _mm256_extractf128_pd(quotients, 1));
+    return length;
+}
+
 bool cpuHasAvx()
 {
     // Checks the CPU and that the operating system saves the AVX registers.
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx");
+}
+#endif
+
+#ifdef GEOMETRY_HAVE_AVX512
+// Lane i of the result is lane lanes[i] of v. (With a full mask: GCC 12's
+// unmasked forms start from an undefined register and warn about it.)
+inline __m512d permute(__m512i lanes, __m512d v)
+{
+    return _mm512_maskz_permutexvar_pd(0xFF, lanes, v);
+}
+
+// v in both halves.
+inline __m512d inBothHalves(__m256d v)
+{
+    return _mm512_maskz_broadcast_f64x4(0xFF, v);
+}
+
+// Two rows of the product to a register: lanes 0-3 are row i, lanes 4-7 row
+// i + 1, and both halves of bRows[k] hold row k of b. Lane j of a half adds
+// a[row][k] * b[k][j] for k = 0, 1, 2, 3 in turn, as the scalar element does.
+void productAvx512(const Elements& a, const Elements& b, Elements& out)
+{
+    __m512d bRows[4];
+    for (int k = 0; k < 4; ++k) {
+        bRows[k] = inBothHalves(_mm256_loadu_pd(b[k]));
+    }
+    const __m512d rows01 = _mm512_loadu_pd(a[0]);
+    const __m512d rows23 = _mm512_loadu_pd(a[2]);
+    __m512d sum01 = _mm512_setzero_pd();
+    __m512d sum23 = _mm512_setzero_pd();
+    for (int k = 0; k < 4; ++k) {
+        // a[i][k] in the lower half, a[i + 1][k] in the upper.
+        const __m512i elementK = _mm512_set_epi64(4 + k, 4 + k, 4 + k, 4 + k, k, k, k, k);
+        sum01 = _mm512_add_pd(sum01, _mm512_mul_pd(permute(elementK, rows01), bRows[k]));
+        sum23 = _mm512_add_pd(sum23, _mm512_mul_pd(permute(elementK, rows23), bRows[k]));
+    }
+    _mm512_storeu_pd(out[0], sum01);
+    _mm512_storeu_pd(out[2], sum23);
+}
+
+// Two tuples to a register: both halves of columns[k] hold column k of m,
+// and the coordinates are spread so that lane r of a half adds m[r][k] times
+// that tuple's k-th coordinate, for k = 0, 1, 2, 3 in turn.
+void applyAvx512(const Elements& m, double* first, std::size_t count)
+{
+    __m512d columns[4];
+    __m256d narrowColumns[4];
+    for (int k = 0; k < 4; ++k) {
+        narrowColumns[k] = _mm256_set_pd(m[3][k], m[2][k], m[1][k], m[0][k]);
+        columns[k] = inBothHalves(narrowColumns[k]);
+    }
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        double* t = first + 4 * i;
+        const __m512d tuples = _mm512_loadu_pd(t);
+        __m512d sum = _mm512_setzero_pd();
+        for (int k = 0; k < 4; ++k) {
+            const __m512i coordinateK = _mm512_set_epi64(4 + k, 4 + k, 4 + k, 4 + k, k, k, k, k);
+            sum = _mm512_add_pd(sum, _mm512_mul_pd(columns[k], permute(coordinateK, tuples)));
+        }
+        _mm512_storeu_pd(t, sum);
+    }
+    if (i < count) {
+        transformAvx(narrowColumns, first + 4 * i);
+    }
 }
 #endif
 
@@ -206,27 +335,44 @@ void applyNeon(const Elements& m, double* first, std::size_t count)
         vst1q_f64(t + 2, sum23);
     }
 }
+
+// x and y in one division, z in a scalar one.
+double normalizeNeon(double* xyz)
+{
+    const double x = xyz[0], y = xyz[1], z = xyz[2];
+    const double length = std::sqrt((x * x + y * y) + z * z);
+    if (length == 0.0) {
+        return length;
+    }
+    const float64x2_t xy = vsetq_lane_f64(y, vdupq_n_f64(x), 1);
+    vst1q_f64(xyz, vdivq_f64(xy, vdupq_n_f64(length)));
+    xyz[2] = z / length;
+    return length;
+}
 #endif
 
 struct Table {
-    Kernel kernels[4];
+    Kernel kernels[5];
     std::size_t count;
 };
 
 Table findAvailable()
 {
     Table table = {};
-    table.kernels[table.count++] = {"scalar", productScalar, applyScalar};
+    table.kernels[table.count++] = {"scalar", productScalar, applyScalar, normalizeScalar};
 #ifdef GEOMETRY_HAVE_SSE2
-    table.kernels[table.count++] = {"sse2", productSse2, applySse2};
+    table.kernels[table.count++] = {"sse2", productSse2, applySse2, normalizeSse2};
 #endif
 #ifdef GEOMETRY_HAVE_AVX
     if (cpuHasAvx()) {
-        table.kernels[table.count++] = {"avx", productAvx, applyAvx};
+        table.kernels[table.count++] = {"avx", productAvx, applyAvx, normalizeAvx};
     }
 #endif
+#ifdef GEOMETRY_HAVE_AVX512
+    table.kernels[table.count++] = {"avx512", productAvx512, applyAvx512, normalizeAvx};
+#endif
 #ifdef GEOMETRY_HAVE_NEON
-    table.kernels[table.count++] = {"neon", productNeon, applyNeon};
+    table.kernels[table.count++] = {"neon", productNeon, applyNeon, normalizeNeon};
 #endif
     return table;
 }
@@ -237,15 +383,18 @@ const Table& table()
     return found;
 }
 
+#ifndef GEOMETRY_BASELINE_AVX
 // The library's own calls go through these pointers. They start at
 // resolvers, which are constants (so a call from another static initializer
 // finds them set), and the first call of each puts the chosen kernel in its
 // place: later calls cost one load and an indirect call, no guard.
 void resolveProduct(const Elements& a, const Elements& b, Elements& out);
 void resolveApply(const Elements& m, double* first, std::size_t count);
+double resolveNormalize(double* xyz);
 
 std::atomic<MatrixProduct> productKernel{resolveProduct};
 std::atomic<ApplyInPlace> applyKernel{resolveApply};
+std::atomic<Normalize> normalizeKernel{resolveNormalize};
 
 void resolveProduct(const Elements& a, const Elements& b, Elements& out)
 {
@@ -261,6 +410,14 @@ void resolveApply(const Elements& m, double* first, std::size_t count)
     kernel(m, first, count);
 }
 
+double resolveNormalize(double* xyz)
+{
+    const Normalize kernel = chosen().normalize;
+    normalizeKernel.store(kernel, std::memory_order_relaxed);
+    return kernel(xyz);
+}
+#endif
+
 }  // namespace
 
 const Kernel* available(std::size_t& count)
@@ -275,6 +432,27 @@ const Kernel& chosen()
     return kernels.kernels[kernels.count - 1];
 }
 
+#if defined(GEOMETRY_HAVE_AVX512)
+void product(const Elements& a, const Elements& b, Elements& out)
+{
+    productAvx512(a, b, out);
+}
+
+void apply(const Elements& m, double* first, std::size_t count)
+{
+    applyAvx512(m, first, count);
+}
+#elif defined(GEOMETRY_BASELINE_AVX)
+void product(const Elements& a, const Elements& b, Elements& out)
+{
+    productAvx(a, b, out);
+}
+
+void apply(const Elements& m, double* first, std::size_t count)
+{
+    applyAvx(m, first, count);
+}
+#else
 void product(const Elements& a, const Elements& b, Elements& out)
 {
     productKernel.load(std::memory_order_relaxed)(a, b, out);
@@ -283,6 +461,16 @@ void product(const Elements& a, const Elements& b, Elements& out)
 void apply(const Elements& m, double* first, std::size_t count)
 {
     applyKernel.load(std::memory_order_relaxed)(m, first, count);
+}
+#endif
+
+double normalize(double* xyz)
+{
+#ifdef GEOMETRY_BASELINE_AVX
+    return normalizeAvx(xyz);
+#else
+    return normalizeKernel.load(std::memory_order_relaxed)(xyz);
+#endif
 }
 
 }  // namespace kernels

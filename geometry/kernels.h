@@ -19,11 +19,17 @@ using MatrixProduct = void (*)(const Elements& a, const Elements& b, Elements& o
 // Each of count tuples, four doubles (x, y, z, w) apiece and one after the
 // other from first, becomes m . tuple in place.
 using ApplyInPlace = void (*)(const Elements& m, double* first, std::size_t count);
+// Scales (x, y, z) = (xyz[0], xyz[1], xyz[2]) to length 1 and returns the
+// length before: length = sqrt((x*x + y*y) + z*z), then x / length,
+// y / length and z / length, true divisions. A zero length leaves the
+// three alone; a NaN one does not, since NaN does not compare equal to 0.
+using Normalize = double (*)(double* xyz);
 
 struct Kernel {
     const char* name;
     MatrixProduct product;
     ApplyInPlace apply;
+    Normalize normalize;
 };
 
 // The scalar definition for one tuple, t = m . t: component r is
@@ -56,6 +62,7 @@ const Kernel& chosen();
 // The chosen kernel's operations, as the library calls them.
 void product(const Elements& a, const Elements& b, Elements& out);
 void apply(const Elements& m, double* first, std::size_t count);
+double normalize(double* xyz);
 
 }  // namespace kernels
 }  // namespace geometry

@@ -1,6 +1,5 @@
 #include "geometry/tuple.h"
 
-#include <cmath>
 #include <cstdio>
 #include <type_traits>
 
@@ -94,19 +93,12 @@ Vector::Vector(const Vector& other) : Tuple4(other) {}
 
 Vector::~Vector() {}
 
+// sqrt((x*x + y*y) + z*z), then true divisions of x, y and z by it; a zero
+// length leaves the vector alone. kernels.cpp defines it and picks the
+// instructions.
 double Vector::normalize()
 {
-    // The grouping (x*x + y*y) + z*z is part of the result: another order can
-    // round differently in the last bit.
-    const double length = std::sqrt((x * x + y * y) + z * z);
-    if (length == 0.0) {
-        return length;  // the zero vector has no direction; leave it alone
-    }
-    // True divisions: multiplying by 1/length would round twice.
-    x = x / length;
-    y = y / length;
-    z = z / length;
-    return length;
+    return kernels::normalize(&x);
 }
 
 void Vector::cross(const Vector& a, const Vector& b)

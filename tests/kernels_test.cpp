@@ -50,11 +50,18 @@ public:
         }
         return value_(random_) * (pick_(random_) < 0.5 ? 1.0 : 1e-3);
     }
-    void fill(Elements& m)
+    // Either sign of zero: products of these are all zeros, and a sum of
+    // them is -0.0 only if it starts from -0.0, where the definition starts
+    // from +0.0.
+    double nextZero()
+    {
+        return pick_(random_) < 0.5 ? 0.0 : -0.0;
+    }
+    void fill(Elements& m, bool zerosOnly = false)
     {
         for (auto& row : m) {
             for (double& element : row) {
-                element = next();
+                element = zerosOnly ? nextZero() : next();
             }
         }
     }
@@ -99,8 +106,9 @@ TEST(Kernels, EveryMatrixProductMatchesTheScalarReference)
     for (int round = 0; round < 20000; ++round) {
         Elements a;
         Elements b;
-        inputs.fill(a);
-        inputs.fill(b);
+        const bool zerosOnly = round % 100 == 0;
+        inputs.fill(a, zerosOnly);
+        inputs.fill(b, zerosOnly);
         Elements expected;
         kernels.front().product(a, b, expected);
         for (const Kernel& kernel : kernels) {
@@ -126,11 +134,12 @@ TEST(Kernels, EveryApplicationMatchesTheScalarReference)
     Inputs inputs;
     for (int round = 0; round < 2000; ++round) {
         Elements m;
-        inputs.fill(m);
+        const bool zerosOnly = round % 20 == 0;
+        inputs.fill(m, zerosOnly);
         const std::size_t count = static_cast<std::size_t>(round % 11);
         std::vector<double> tuples(4 * count + 4);
         for (double& value : tuples) {
-            value = inputs.next();
+            value = zerosOnly ? inputs.nextZero() : inputs.next();
         }
         std::vector<double> expected = tuples;
         kernels.front().apply(m, expected.data(), count);
@@ -139,6 +148,36 @@ TEST(Kernels, EveryApplicationMatchesTheScalarReference)
             kernel.apply(m, actual.data(), count);
             // The tuple after the last one is left alone.
             expectSameElements(actual.data(), expected.data(), actual.size(), std::string(kernel.name) + " apply");
+        }
+    }
+}
+
+TEST(Kernels, EveryNormalizeMatchesTheScalarReference)
+{
+    const std::vector<Kernel> kernels = availableKernels();
+    Inputs inputs;
+    for (int round = 0; round < 20000; ++round) {
+        // x, y, z, then a w that normalize must leave alone. Some rounds have
+        // a zero vector (either sign of zero) or a length that overflows.
+        double vector[4];
+        for (double& value : vector) {
+            value = inputs.next();
+        }
+        if (round % 50 == 0) {
+            vector[0] = 0.0;
+            vector[1] = -0.0;
+            vector[2] = round % 100 == 0 ? 0.0 : -0.0;
+        }
+        double expected[4];
+        std::memcpy(expected, vector, sizeof expected);
+        const double expectedLength = kernels.front().normalize(expected);
+        for (const Kernel& kernel : kernels) {
+            double actual[4];
+            std::memcpy(actual, vector, sizeof actual);
+            const double length = kernel.normalize(actual);
+            const std::string what = std::string(kernel.name) + " normalize";
+            ASSERT_PRED_FORMAT2(testsupport::sameBits, length, expectedLength) << what << ", length";
+            expectSameElements(actual, expected, 4, what);
         }
     }
 }
