@@ -12,12 +12,6 @@
 #define GEOMETRY_HAVE_AVX 1
 #include <immintrin.h>
 #endif
-#if defined(__AVX512F__) && defined(GEOMETRY_HAVE_AVX)
-// Only when the library itself is compiled for AVX-512: the choice at run
-// time stops at AVX, since on some CPUs 512-bit instructions lower the clock
-// for the whole program.
-#define GEOMETRY_HAVE_AVX512 1
-#endif
 #if defined(__AVX__) && defined(GEOMETRY_HAVE_AVX)
 // The library is compiled for CPUs with AVX, so every CPU it runs on has the
 // widest kernel it contains: its calls go straight there, with nothing to
@@ -226,71 +220,6 @@ bool cpuHasAvx()
 }
 #endif
 
-#ifdef GEOMETRY_HAVE_AVX512
-// Lane i of the result is lane lanes[i] of v. (With a full mask: GCC 12's
-// unmasked forms start from an undefined register and warn about it.)
-inline __m512d permute(__m512i lanes, __m512d v)
-{
-    return _mm512_maskz_permutexvar_pd(0xFF, lanes, v);
-}
-
-// v in both halves.
-inline __m512d inBothHalves(__m256d v)
-{
-    return _mm512_maskz_broadcast_f64x4(0xFF, v);
-}
-
-// Two rows of the product to a register: lanes 0-3 are row i, lanes 4-7 row
-// i + 1, and both halves of bRows[k] hold row k of b. Lane j of a half adds
-// a[row][k] * b[k][j] for k = 0, 1, 2, 3 in turn, as the scalar element does.
-void productAvx512(const Elements& a, const Elements& b, Elements& out)
-{
-    __m512d bRows[4];
-    for (int k = 0; k < 4; ++k) {
-        bRows[k] = inBothHalves(_mm256_loadu_pd(b[k]));
-    }
-    const __m512d rows01 = _mm512_loadu_pd(a[0]);
-    const __m512d rows23 = _mm512_loadu_pd(a[2]);
-    __m512d sum01 = _mm512_setzero_pd();
-    __m512d sum23 = _mm512_setzero_pd();
-    for (int k = 0; k < 4; ++k) {
-        // a[i][k] in the lower half, a[i + 1][k] in the upper.
-        const __m512i elementK = _mm512_set_epi64(4 + k, 4 + k, 4 + k, 4 + k, k, k, k, k);
-        sum01 = _mm512_add_pd(sum01, _mm512_mul_pd(permute(elementK, rows01), bRows[k]));
-        sum23 = _mm512_add_pd(sum23, _mm512_mul_pd(permute(elementK, rows23), bRows[k]));
-    }
-    _mm512_storeu_pd(out[0], sum01);
-    _mm512_storeu_pd(out[2], sum23);
-}
-
-// Two tuples to a register: both halves of columns[k] hold column k of m,
-// and the coordinates are spread so that lane r of a half adds m[r][k] times
-// that tuple's k-th coordinate, for k = 0, 1, 2, 3 in turn.
-void applyAvx512(const Elements& m, double* first, std::size_t count)
-{
-    __m512d columns[4];
-    __m256d narrowColumns[4];
-    for (int k = 0; k < 4; ++k) {
-        narrowColumns[k] = _mm256_set_pd(m[3][k], m[2][k], m[1][k], m[0][k]);
-        columns[k] = inBothHalves(narrowColumns[k]);
-    }
-    std::size_t i = 0;
-    for (; i + 2 <= count; i += 2) {
-        double* t = first + 4 * i;
-        const __m512d tuples = _mm512_loadu_pd(t);
-        __m512d sum = _mm512_setzero_pd();
-        for (int k = 0; k < 4; ++k) {
-            const __m512i coordinateK = _mm512_set_epi64(4 + k, 4 + k, 4 + k, 4 + k, k, k, k, k);
-            sum = _mm512_add_pd(sum, _mm512_mul_pd(columns[k], permute(coordinateK, tuples)));
-        }
-        _mm512_storeu_pd(t, sum);
-    }
-    if (i < count) {
-        transformAvx(narrowColumns, first + 4 * i);
-    }
-}
-#endif
-
 #ifdef GEOMETRY_HAVE_NEON
 void productNeon(const Elements& a, const Elements& b, Elements& out)
 {
@@ -352,7 +281,7 @@ double normalizeNeon(double* xyz)
 #endif
 
 struct Table {
-    Kernel kernels[5];
+    Kernel kernels[4];
     std::size_t count;
 };
 
@@ -367,9 +296,6 @@ Table findAvailable()
     if (cpuHasAvx()) {
         table.kernels[table.count++] = {"avx", productAvx, applyAvx, normalizeAvx};
     }
-#endif
-#ifdef GEOMETRY_HAVE_AVX512
-    table.kernels[table.count++] = {"avx512", productAvx512, applyAvx512, normalizeAvx};
 #endif
 #ifdef GEOMETRY_HAVE_NEON
     table.kernels[table.count++] = {"neon", productNeon, applyNeon, normalizeNeon};
@@ -432,17 +358,7 @@ const Kernel& chosen()
     return kernels.kernels[kernels.count - 1];
 }
 
-#if defined(GEOMETRY_HAVE_AVX512)
-void product(const Elements& a, const Elements& b, Elements& out)
-{
-    productAvx512(a, b, out);
-}
-
-void apply(const Elements& m, double* first, std::size_t count)
-{
-    applyAvx512(m, first, count);
-}
-#elif defined(GEOMETRY_BASELINE_AVX)
+#if defined(GEOMETRY_BASELINE_AVX)
 void product(const Elements& a, const Elements& b, Elements& out)
 {
     productAvx(a, b, out);
