@@ -3,7 +3,8 @@
 # -O3 -march=native. Builds bench/ twice, runs the two programs in turn for
 # several rounds (random interleaving of the benchmarks within each run), and
 # prints the median CPU time of every benchmark and the ratio
-# project / faster peer. Needs Debian's libbenchmark-dev, libglm-dev and
+# project / faster peer: over all rounds, and over the quiet ones (see the
+# probe below). Needs Debian's libbenchmark-dev, libglm-dev and
 # libeigen3-dev.
 #
 #   bench/compare-peers.sh [ROUNDS]     (default 5)
@@ -33,6 +34,7 @@ done
 python3 - "$out" <<'PY'
 import glob, json, os, statistics, sys
 out = sys.argv[1]
+# times[(build, benchmark)] = [(run file, ns), ...]
 times = {}
 for path in sorted(glob.glob(os.path.join(out, "*.json"))):
     build = os.path.basename(path).split("-")[0]
@@ -42,28 +44,56 @@ for path in sorted(glob.glob(os.path.join(out, "*.json"))):
         if b.get("run_type") != "iteration":
             continue
         scale = {"ns": 1.0, "us": 1e3, "ms": 1e6}[b["time_unit"]]
-        times.setdefault((build, b["run_name"]), []).append(b["cpu_time"] * scale)
+        times.setdefault((build, b["run_name"]), []).append((path, b["cpu_time"] * scale))
 
-def median(build, name):
-    values = times.get((build, name))
+# The machine's state, from a benchmark with no code of the library or of the
+# peers in it: three allocations and deletions. On a shared host there are
+# periods in which every call and return costs more (this probe then takes
+# about 1.7 times as long), while the peers' inline loops hardly change. A run
+# is quiet when its probe median is within 25% of the fastest run's.
+PROBE = "normal allocation/project"
+
+def quiet_runs(build):
+    per_run = {}
+    for path, ns in times.get((build, PROBE), []):
+        per_run.setdefault(path, []).append(ns)
+    medians = {path: statistics.median(v) for path, v in per_run.items()}
+    fastest = min(medians.values())
+    return {path for path, m in medians.items() if m <= 1.25 * fastest}, len(medians)
+
+def median(build, name, runs=None):
+    values = [ns for path, ns in times.get((build, name), []) if runs is None or path in runs]
     return statistics.median(values) if values else None
 
 def show(ns):
     return "%.0f us" % (ns / 1e3) if ns >= 1e5 else "%.2f ns" % ns
 
 operations = ["product", "point", "million points", "cross", "normalize", "rotation", "normal"]
-for build, title in (("release", "default Release build"), ("native", "-O3 -march=native")):
-    print("%s (medians of %d runs)" % (title, len(times.get((build, "product/project"), []))))
+
+def table(build, runs):
     print("| operation | project | GLM | Eigen | project / faster peer |")
     print("|---|---|---|---|---|")
     for op in operations:
-        p, g, e = (median(build, op + "/" + lib) for lib in ("project", "glm", "eigen"))
+        p, g, e = (median(build, op + "/" + lib, runs) for lib in ("project", "glm", "eigen"))
         print("| %s | %s | %s | %s | **%.2f** |" % (op, show(p), show(g), show(e), p / min(g, e)))
-    inline = median(build, "cross inline/project")
+    inline = median(build, "product inline/project", runs)
+    if inline is not None:  # only in builds for AVX
+        print("| (product: the library's AVX kernel compiled inline) | %s | | | %.2f |"
+              % (show(inline), inline / min(median(build, "product/glm", runs), median(build, "product/eigen", runs))))
+    inline = median(build, "cross inline/project", runs)
     print("| (cross: the library's arithmetic compiled inline) | %s | | | %.2f |"
-          % (show(inline), inline / min(median(build, "cross/glm"), median(build, "cross/eigen"))))
-    allocation = median(build, "normal allocation/project")
+          % (show(inline), inline / min(median(build, "cross/glm", runs), median(build, "cross/eigen", runs))))
+    allocation = median(build, PROBE, runs)
     print("| (normal: its three allocations alone) | %s | | | %.0f%% of the normal |"
-          % (show(allocation), 100.0 * allocation / median(build, "normal/project")))
+          % (show(allocation), 100.0 * allocation / median(build, "normal/project", runs)))
     print()
+
+for build, title in (("release", "default Release build"), ("native", "-O3 -march=native")):
+    quiet, rounds = quiet_runs(build)
+    print("%s, all %d rounds (medians of %d runs)"
+          % (title, rounds, len(times.get((build, "product/project"), []))))
+    table(build, None)
+    print("%s, the %d quiet rounds of %d (allocation probe within 25%% of its fastest)"
+          % (title, len(quiet), rounds))
+    table(build, quiet)
 PY

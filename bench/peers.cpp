@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <vector>
 
+#ifdef __AVX__
+#include <immintrin.h>
+#endif
+
 #include <Eigen/Dense>
 #include <Eigen/Geometry>
 
@@ -93,6 +97,39 @@ void productEigen(benchmark::State& state)
         benchmark::DoNotOptimize(out);
     }
 }
+#ifdef __AVX__
+// The library's AVX product, compiled inline here (the bench is built without
+// contraction too): what the out-of-line call costs. Only where the bench
+// itself is compiled for AVX, so that the code can be inlined.
+void productInline(benchmark::State& state)
+{
+    geometry::Matrix4 a = projectMatrix();
+    geometry::Matrix4 b = projectMatrix();
+    geometry::Matrix4 out;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        const __m256d b0 = _mm256_loadu_pd(b.m[0]);
+        const __m256d b1 = _mm256_loadu_pd(b.m[1]);
+        const __m256d b2 = _mm256_loadu_pd(b.m[2]);
+        const __m256d b3 = _mm256_loadu_pd(b.m[3]);
+        __m256d result[4];
+        for (int i = 0; i < 4; ++i) {
+            __m256d sum = _mm256_setzero_pd();
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][0]), b0));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][1]), b1));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][2]), b2));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][3]), b3));
+            result[i] = sum;
+        }
+        for (int i = 0; i < 4; ++i) {
+            _mm256_storeu_pd(out.m[i], result[i]);
+        }
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(productInline)->Name("product inline/project");
+#endif
 BENCHMARK(productProject)->Name("product/project");
 BENCHMARK(productGlm)->Name("product/glm");
 BENCHMARK(productEigen)->Name("product/eigen");
