@@ -76,6 +76,10 @@ def table(build, runs):
     for op in operations:
         p, g, e = (median(build, op + "/" + lib, runs) for lib in ("project", "glm", "eigen"))
         print("| %s | %s | %s | %s | **%.2f** |" % (op, show(p), show(g), show(e), p / min(g, e)))
+    memory = median(build, "million points memory/project", runs)
+    print("| (million points: negating them in place, the memory traffic alone) | %s | | | %.2f |"
+          % (show(memory), memory / min(median(build, "million points/glm", runs),
+                                        median(build, "million points/eigen", runs))))
     inline = median(build, "product inline/project", runs)
     if inline is not None:  # only in builds for AVX
         print("| (product: the library's AVX kernel compiled inline) | %s | | | %.2f |"

@@ -205,7 +205,23 @@ void millionEigen(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
+// Reading and writing the same points with no arithmetic to speak of (a
+// negation): the memory traffic alone, the floor for the three above.
+void millionMemory(benchmark::State& state)
+{
+    std::vector<geometry::Point> points(kMillion, geometry::Point(1.0, 2.0, 4.0));
+    for (auto _ : state) {
+        for (geometry::Point& p : points) {
+            p.x = -p.x;
+            p.y = -p.y;
+            p.z = -p.z;
+            p.w = -p.w;
+        }
+        benchmark::ClobberMemory();
+    }
+}
 BENCHMARK(millionProject)->Name("million points/project")->Unit(benchmark::kMicrosecond);
+BENCHMARK(millionMemory)->Name("million points memory/project")->Unit(benchmark::kMicrosecond);
 BENCHMARK(millionGlm)->Name("million points/glm")->Unit(benchmark::kMicrosecond);
 BENCHMARK(millionEigen)->Name("million points/eigen")->Unit(benchmark::kMicrosecond);
 

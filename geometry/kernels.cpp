@@ -58,13 +58,19 @@ void applyScalar(const Elements& m, double* first, std::size_t count)
     }
 }
 
-// Normalize as kernels.h defines it. The grouping (x*x + y*y) + z*z is part
-// of the result: another order can round differently in the last bit. The
-// divisions are true ones: multiplying by 1/length would round twice.
+// The length every normalize divides by. The grouping (x*x + y*y) + z*z is
+// part of the result: another order can round differently in the last bit.
+inline double lengthOf(double x, double y, double z)
+{
+    return std::sqrt((x * x + y * y) + z * z);
+}
+
+// Normalize as kernels.h defines it. The divisions are true ones:
+// multiplying by 1/length would round twice.
 double normalizeScalar(double* xyz)
 {
     const double x = xyz[0], y = xyz[1], z = xyz[2];
-    const double length = std::sqrt((x * x + y * y) + z * z);
+    const double length = lengthOf(x, y, z);
     if (length == 0.0) {
         return length;  // the zero vector has no direction; leave it alone
     }
@@ -138,7 +144,7 @@ void applySse2(const Elements& m, double* first, std::size_t count)
 double normalizeSse2(double* xyz)
 {
     const double x = xyz[0], y = xyz[1], z = xyz[2];
-    const double length = std::sqrt((x * x + y * y) + z * z);
+    const double length = lengthOf(x, y, z);
     if (length == 0.0) {
         return length;
     }
@@ -202,7 +208,7 @@ __attribute__((target("avx"))) void applyAvx(const Elements& m, double* first, s
 __attribute__((target("avx"))) double normalizeAvx(double* xyz)
 {
     const double x = xyz[0], y = xyz[1], z = xyz[2];
-    const double length = std::sqrt((x * x + y * y) + z * z);
+    const double length = lengthOf(x, y, z);
     if (length == 0.0) {
         return length;
     }
@@ -269,7 +275,7 @@ void applyNeon(const Elements& m, double* first, std::size_t count)
 double normalizeNeon(double* xyz)
 {
     const double x = xyz[0], y = xyz[1], z = xyz[2];
-    const double length = std::sqrt((x * x + y * y) + z * z);
+    const double length = lengthOf(x, y, z);
     if (length == 0.0) {
         return length;
     }
