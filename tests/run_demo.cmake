@@ -99,8 +99,18 @@ elseif(MODE STREQUAL "allocation_failure")
         set(ENV{GEOMETRY_FAIL_ALLOCATION} ${n})
         execute_process(COMMAND ${EMULATOR} ${PROGRAM}
             OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+        if(EMULATOR AND (status STREQUAL "0" OR status STREQUAL "1"))
+            # The program does the same on every run; an emulator starting
+            # twenty processes in a row on a busy machine has once ended one
+            # with status 1 (under wine). One more run tells the two apart:
+            # a fault of the program repeats.
+            message(STATUS "allocation ${n}: status ${status} under ${EMULATOR}, run again; standard error:\n${errors}")
+            execute_process(COMMAND ${EMULATOR} ${PROGRAM}
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+        endif()
         if(status STREQUAL "0" OR status STREQUAL "1")
-            fail("allocation ${n} of ${total} failed, yet the program ended normally with status ${status}")
+            fail("allocation ${n} of ${total} failed, yet the program ended normally with status ${status}\n"
+                "standard error:\n${errors}")
         endif()
         if(output STREQUAL expected)
             fail("allocation ${n} of ${total} failed, yet the whole report was written")
