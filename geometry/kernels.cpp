@@ -58,25 +58,12 @@ void applyScalar(const Elements& m, double* first, std::size_t count)
     }
 }
 
-// The length every normalize divides by. The grouping (x*x + y*y) + z*z is
-// part of the result: another order can round differently in the last bit.
-inline double lengthOf(double x, double y, double z)
+// The true divisions of normalize.
+double divideScalar(double x, double y, double z, double length, double* quotients)
 {
-    return std::sqrt((x * x + y * y) + z * z);
-}
-
-// Normalize as kernels.h defines it. The divisions are true ones:
-// multiplying by 1/length would round twice.
-double normalizeScalar(double* xyz)
-{
-    const double x = xyz[0], y = xyz[1], z = xyz[2];
-    const double length = lengthOf(x, y, z);
-    if (length == 0.0) {
-        return length;  // the zero vector has no direction; leave it alone
-    }
-    xyz[0] = x / length;
-    xyz[1] = y / length;
-    xyz[2] = z / length;
+    quotients[0] = x / length;
+    quotients[1] = y / length;
+    quotients[2] = z / length;
     return length;
 }
 
@@ -87,13 +74,11 @@ double normalizeScalar(double* xyz)
 // contraction, and the AVX kernels' target has no FMA). Lane j of row i thus
 // rounds exactly as the scalar element (i, j) does.
 //
-// The vector normalizes compute the length in scalar code, as the reference
-// does, and divide two or three components by it in one instruction: each
-// lane of a packed division is the correctly rounded quotient, as a scalar
-// division is. The divider is the slow part of normalize, and on many CPUs a
-// packed division takes it no longer than a single one. The inputs go into
-// vector registers from scalar ones, not by one wide load, which could not
-// take the values from the caller's narrower stores still in flight.
+// The vector divides of normalize divide two or three components by the
+// length in one instruction: each lane of a packed division is the correctly
+// rounded quotient, as a scalar division is. The divider is the slow part of
+// normalize, and on many CPUs a packed division takes it no longer than a
+// single one.
 
 #ifdef GEOMETRY_HAVE_SSE2
 void productSse2(const Elements& a, const Elements& b, Elements& out)
@@ -141,15 +126,10 @@ void applySse2(const Elements& m, double* first, std::size_t count)
 }
 
 // x and y in one division, z in a scalar one.
-double normalizeSse2(double* xyz)
+double divideSse2(double x, double y, double z, double length, double* quotients)
 {
-    const double x = xyz[0], y = xyz[1], z = xyz[2];
-    const double length = lengthOf(x, y, z);
-    if (length == 0.0) {
-        return length;
-    }
-    _mm_storeu_pd(xyz, _mm_div_pd(_mm_set_pd(y, x), _mm_set1_pd(length)));
-    xyz[2] = z / length;
+    _mm_storeu_pd(quotients, _mm_div_pd(_mm_set_pd(y, x), _mm_set1_pd(length)));
+    quotients[2] = z / length;
     return length;
 }
 #endif
@@ -205,16 +185,11 @@ __attribute__((target("avx"))) void applyAvx(const Elements& m, double* first, s
 }
 
 // x, y and z in one division; the fourth lane divides 0 and is dropped.
-__attribute__((target("avx"))) double normalizeAvx(double* xyz)
+__attribute__((target("avx"))) double divideAvx(double x, double y, double z, double length, double* quotients)
 {
-    const double x = xyz[0], y = xyz[1], z = xyz[2];
-    const double length = lengthOf(x, y, z);
-    if (length == 0.0) {
-        return length;
-    }
-    const __m256d quotients = _mm256_div_pd(_mm256_set_pd(0.0, z, y, x), _mm256_set1_pd(length));
-    _mm_storeu_pd(xyz, _mm256_castpd256_pd128(quotients));
-    _mm_store_sd(xyz + 2, _mm256_extractf128_pd(quotients, 1));
+    const __m256d all = _mm256_div_pd(_mm256_set_pd(0.0, z, y, x), _mm256_set1_pd(length));
+    _mm_storeu_pd(quotients, _mm256_castpd256_pd128(all));
+    _mm_store_sd(quotients + 2, _mm256_extractf128_pd(all, 1));
     return length;
 }
 
@@ -272,16 +247,11 @@ void applyNeon(const Elements& m, double* first, std::size_t count)
 }
 
 // x and y in one division, z in a scalar one.
-double normalizeNeon(double* xyz)
+double divideNeon(double x, double y, double z, double length, double* quotients)
 {
-    const double x = xyz[0], y = xyz[1], z = xyz[2];
-    const double length = lengthOf(x, y, z);
-    if (length == 0.0) {
-        return length;
-    }
     const float64x2_t xy = vsetq_lane_f64(y, vdupq_n_f64(x), 1);
-    vst1q_f64(xyz, vdivq_f64(xy, vdupq_n_f64(length)));
-    xyz[2] = z / length;
+    vst1q_f64(quotients, vdivq_f64(xy, vdupq_n_f64(length)));
+    quotients[2] = z / length;
     return length;
 }
 #endif
@@ -294,17 +264,17 @@ struct Table {
 Table findAvailable()
 {
     Table table = {};
-    table.kernels[table.count++] = {"scalar", productScalar, applyScalar, normalizeScalar};
+    table.kernels[table.count++] = {"scalar", productScalar, applyScalar, divideScalar};
 #ifdef GEOMETRY_HAVE_SSE2
-    table.kernels[table.count++] = {"sse2", productSse2, applySse2, normalizeSse2};
+    table.kernels[table.count++] = {"sse2", productSse2, applySse2, divideSse2};
 #endif
 #ifdef GEOMETRY_HAVE_AVX
     if (cpuHasAvx()) {
-        table.kernels[table.count++] = {"avx", productAvx, applyAvx, normalizeAvx};
+        table.kernels[table.count++] = {"avx", productAvx, applyAvx, divideAvx};
     }
 #endif
 #ifdef GEOMETRY_HAVE_NEON
-    table.kernels[table.count++] = {"neon", productNeon, applyNeon, normalizeNeon};
+    table.kernels[table.count++] = {"neon", productNeon, applyNeon, divideNeon};
 #endif
     return table;
 }
@@ -322,11 +292,11 @@ const Table& table()
 // place: later calls cost one load and an indirect call, no guard.
 void resolveProduct(const Elements& a, const Elements& b, Elements& out);
 void resolveApply(const Elements& m, double* first, std::size_t count);
-double resolveNormalize(double* xyz);
+double resolveDivide(double x, double y, double z, double length, double* quotients);
 
 std::atomic<MatrixProduct> productKernel{resolveProduct};
 std::atomic<ApplyInPlace> applyKernel{resolveApply};
-std::atomic<Normalize> normalizeKernel{resolveNormalize};
+std::atomic<DivideByLength> divideKernel{resolveDivide};
 
 void resolveProduct(const Elements& a, const Elements& b, Elements& out)
 {
@@ -342,11 +312,11 @@ void resolveApply(const Elements& m, double* first, std::size_t count)
     kernel(m, first, count);
 }
 
-double resolveNormalize(double* xyz)
+double resolveDivide(double x, double y, double z, double length, double* quotients)
 {
-    const Normalize kernel = chosen().normalize;
-    normalizeKernel.store(kernel, std::memory_order_relaxed);
-    return kernel(xyz);
+    const DivideByLength kernel = chosen().divide;
+    divideKernel.store(kernel, std::memory_order_relaxed);
+    return kernel(x, y, z, length, quotients);
 }
 #endif
 
@@ -386,12 +356,19 @@ void apply(const Elements& m, double* first, std::size_t count)
 }
 #endif
 
+// The grouping (x*x + y*y) + z*z is part of the result: another order can
+// round differently in the last bit.
 double normalize(double* xyz)
 {
+    const double x = xyz[0], y = xyz[1], z = xyz[2];
+    const double length = std::sqrt((x * x + y * y) + z * z);
+    if (length == 0.0) {
+        return length;  // the zero vector has no direction; leave it alone
+    }
 #ifdef GEOMETRY_BASELINE_AVX
-    return normalizeAvx(xyz);
+    return divideAvx(x, y, z, length, xyz);
 #else
-    return normalizeKernel.load(std::memory_order_relaxed)(xyz);
+    return divideKernel.load(std::memory_order_relaxed)(x, y, z, length, xyz);
 #endif
 }
 

@@ -19,17 +19,19 @@ using MatrixProduct = void (*)(const Elements& a, const Elements& b, Elements& o
 // Each of count tuples, four doubles (x, y, z, w) apiece and one after the
 // other from first, becomes m . tuple in place.
 using ApplyInPlace = void (*)(const Elements& m, double* first, std::size_t count);
-// Scales (x, y, z) = (xyz[0], xyz[1], xyz[2]) to length 1 and returns the
-// length before: length = sqrt((x*x + y*y) + z*z), then x / length,
-// y / length and z / length, true divisions. A zero length leaves the
-// three alone; a NaN one does not, since NaN does not compare equal to 0.
-using Normalize = double (*)(double* xyz);
+// The divisions of normalize: quotients[0..2] become x / length, y / length
+// and z / length, true divisions (multiplying by 1/length would round twice).
+// The values come in registers, already loaded for the length: reloading
+// them could merge two 8-byte loads into one 16-byte load, which cannot take
+// its values from the caller's 8-byte stores still in flight, and stalls.
+// Returns length, so that normalize can end in the call.
+using DivideByLength = double (*)(double x, double y, double z, double length, double* quotients);
 
 struct Kernel {
     const char* name;
     MatrixProduct product;
     ApplyInPlace apply;
-    Normalize normalize;
+    DivideByLength divide;
 };
 
 // The scalar definition for one tuple, t = m . t: component r is
@@ -62,6 +64,10 @@ const Kernel& chosen();
 // The chosen kernel's operations, as the library calls them.
 void product(const Elements& a, const Elements& b, Elements& out);
 void apply(const Elements& m, double* first, std::size_t count);
+// Scales (x, y, z) = (xyz[0], xyz[1], xyz[2]) to length 1 and returns the
+// length before: length = sqrt((x*x + y*y) + z*z), then the chosen kernel's
+// divide. A zero length leaves the three alone; a NaN one does not, since
+// NaN does not compare equal to 0.
 double normalize(double* xyz);
 
 }  // namespace kernels

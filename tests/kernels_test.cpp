@@ -152,31 +152,27 @@ TEST(Kernels, EveryApplicationMatchesTheScalarReference)
     }
 }
 
-TEST(Kernels, EveryNormalizeMatchesTheScalarReference)
+TEST(Kernels, EveryDivisionByTheLengthMatchesTheScalarReference)
 {
     const std::vector<Kernel> kernels = availableKernels();
     Inputs inputs;
     for (int round = 0; round < 20000; ++round) {
-        // x, y, z, then a w that normalize must leave alone. Some rounds have
-        // a zero vector (either sign of zero) or a length that overflows.
+        // x, y, z, then a w that must be left alone; a divisor from the same
+        // mix of special and ordinary values, which comes back as the result.
         double vector[4];
         for (double& value : vector) {
             value = inputs.next();
         }
-        if (round % 50 == 0) {
-            vector[0] = 0.0;
-            vector[1] = -0.0;
-            vector[2] = round % 100 == 0 ? 0.0 : -0.0;
-        }
+        const double length = inputs.next();
         double expected[4];
         std::memcpy(expected, vector, sizeof expected);
-        const double expectedLength = kernels.front().normalize(expected);
+        kernels.front().divide(vector[0], vector[1], vector[2], length, expected);
         for (const Kernel& kernel : kernels) {
             double actual[4];
             std::memcpy(actual, vector, sizeof actual);
-            const double length = kernel.normalize(actual);
-            const std::string what = std::string(kernel.name) + " normalize";
-            ASSERT_PRED_FORMAT2(testsupport::sameBits, length, expectedLength) << what << ", length";
+            const double returned = kernel.divide(vector[0], vector[1], vector[2], length, actual);
+            const std::string what = std::string(kernel.name) + " divide";
+            ASSERT_PRED_FORMAT2(testsupport::sameBits, returned, length) << what << " returns the length";
             expectSameElements(actual, expected, 4, what);
         }
     }
