@@ -4,13 +4,12 @@
 // Exit status: 0 when the whole report was written; 1 when standard output
 // could not take it (a full disk, a closed pipe). An allocation failure ends
 // the program abnormally through the uncaught std::bad_alloc.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "geometry/transform.h"
 #include "geometry/triangle.h"
 #include "geometry/tuple.h"
+#include "standard_output.h"
 
 using geometry::Matrix4;
 using geometry::Point;
@@ -88,13 +87,5 @@ int main(int, char**)
     delete origin;
     delete tuple0;
 
-    // A report lost to a full disk or a closed pipe is a failure, not a
-    // success: flush now, while the result can still change the exit status.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        const int error = errno;
-        std::fprintf(stderr, "geometry-demo: could not write the report to standard output: %s\n",
-                     error != 0 ? std::strerror(error) : "write error");
-        return 1;
-    }
-    return 0;
+    return finishStandardOutput("geometry-demo", "the report");
 }

@@ -9,16 +9,15 @@
 //
 // Exit status: 0 when the whole picture was written; 1 when standard output
 // could not take it.
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "geometry/transform.h"
 #include "geometry/triangle.h"
 #include "geometry/tuple.h"
+#include "standard_output.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -211,11 +210,5 @@ int main(int, char**)
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     writeScene();
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        const int error = errno;
-        std::fprintf(stderr, "geometry-scene: could not write the picture to standard output: %s\n",
-                     error != 0 ? std::strerror(error) : "write error");
-        return 1;
-    }
-    return 0;
+    return finishStandardOutput("geometry-scene", "the picture");
 }
