@@ -60,42 +60,36 @@ Eigen::Matrix4d eigenMatrix()
     return m;
 }
 
+// The loop of every two-operand benchmark: a and b go through memory before
+// each computation (so it cannot be hoisted), and out after it.
+template <class Input, class Output, class Compute>
+void twoOperands(benchmark::State& state, Input a, Input b, Output out, Compute compute)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        compute(a, b, out);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
 // Matrix product.
 void productProject(benchmark::State& state)
 {
-    geometry::Matrix4 a = projectMatrix();
-    geometry::Matrix4 b = projectMatrix();
-    geometry::Matrix4 out;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        out.multiply(a, b);
-        benchmark::DoNotOptimize(out);
-    }
+    twoOperands(
+        state, projectMatrix(), projectMatrix(), geometry::Matrix4(),
+        [](const geometry::Matrix4& a, const geometry::Matrix4& b, geometry::Matrix4& out) { out.multiply(a, b); });
 }
 void productGlm(benchmark::State& state)
 {
-    glm::dmat4 a = glmMatrix();
-    glm::dmat4 b = glmMatrix();
-    glm::dmat4 out;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        out = a * b;
-        benchmark::DoNotOptimize(out);
-    }
+    twoOperands(state, glmMatrix(), glmMatrix(), glm::dmat4(),
+                [](const glm::dmat4& a, const glm::dmat4& b, glm::dmat4& out) { out = a * b; });
 }
 void productEigen(benchmark::State& state)
 {
-    Eigen::Matrix4d a = eigenMatrix();
-    Eigen::Matrix4d b = eigenMatrix();
-    Eigen::Matrix4d out;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        out.noalias() = a * b;
-        benchmark::DoNotOptimize(out);
-    }
+    twoOperands(
+        state, eigenMatrix(), eigenMatrix(), Eigen::Matrix4d(),
+        [](const Eigen::Matrix4d& a, const Eigen::Matrix4d& b, Eigen::Matrix4d& out) { out.noalias() = a * b; });
 }
 #ifdef __AVX__
 // The library's AVX product, compiled inline here (the bench is built without
@@ -103,30 +97,25 @@ void productEigen(benchmark::State& state)
 // itself is compiled for AVX, so that the code can be inlined.
 void productInline(benchmark::State& state)
 {
-    geometry::Matrix4 a = projectMatrix();
-    geometry::Matrix4 b = projectMatrix();
-    geometry::Matrix4 out;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        const __m256d b0 = _mm256_loadu_pd(b.m[0]);
-        const __m256d b1 = _mm256_loadu_pd(b.m[1]);
-        const __m256d b2 = _mm256_loadu_pd(b.m[2]);
-        const __m256d b3 = _mm256_loadu_pd(b.m[3]);
-        __m256d result[4];
-        for (int i = 0; i < 4; ++i) {
-            __m256d sum = _mm256_setzero_pd();
-            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][0]), b0));
-            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][1]), b1));
-            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][2]), b2));
-            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][3]), b3));
-            result[i] = sum;
-        }
-        for (int i = 0; i < 4; ++i) {
-            _mm256_storeu_pd(out.m[i], result[i]);
-        }
-        benchmark::DoNotOptimize(out);
-    }
+    twoOperands(state, projectMatrix(), projectMatrix(), geometry::Matrix4(),
+                [](const geometry::Matrix4& a, const geometry::Matrix4& b, geometry::Matrix4& out) {
+                    const __m256d b0 = _mm256_loadu_pd(b.m[0]);
+                    const __m256d b1 = _mm256_loadu_pd(b.m[1]);
+                    const __m256d b2 = _mm256_loadu_pd(b.m[2]);
+                    const __m256d b3 = _mm256_loadu_pd(b.m[3]);
+                    __m256d result[4];
+                    for (int i = 0; i < 4; ++i) {
+                        __m256d sum = _mm256_setzero_pd();
+                        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][0]), b0));
+                        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][1]), b1));
+                        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][2]), b2));
+                        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][3]), b3));
+                        result[i] = sum;
+                    }
+                    for (int i = 0; i < 4; ++i) {
+                        _mm256_storeu_pd(out.m[i], result[i]);
+                    }
+                });
 }
 BENCHMARK(productInline)->Name("product inline/project");
 #endif
@@ -228,39 +217,18 @@ BENCHMARK(millionEigen)->Name("million points/eigen")->Unit(benchmark::kMicrosec
 // Cross product.
 void crossProject(benchmark::State& state)
 {
-    geometry::Vector a(1.0, 2.0, 4.0);
-    geometry::Vector b(-1.0, -1.0, 2.0);
-    geometry::Vector out;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        out.cross(a, b);
-        benchmark::DoNotOptimize(out);
-    }
+    twoOperands(state, geometry::Vector(1.0, 2.0, 4.0), geometry::Vector(-1.0, -1.0, 2.0), geometry::Vector(),
+                [](const geometry::Vector& a, const geometry::Vector& b, geometry::Vector& out) { out.cross(a, b); });
 }
 void crossGlm(benchmark::State& state)
 {
-    glm::dvec3 a(1.0, 2.0, 4.0);
-    glm::dvec3 b(-1.0, -1.0, 2.0);
-    glm::dvec3 out;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        out = glm::cross(a, b);
-        benchmark::DoNotOptimize(out);
-    }
+    twoOperands(state, glm::dvec3(1.0, 2.0, 4.0), glm::dvec3(-1.0, -1.0, 2.0), glm::dvec3(),
+                [](const glm::dvec3& a, const glm::dvec3& b, glm::dvec3& out) { out = glm::cross(a, b); });
 }
 void crossEigen(benchmark::State& state)
 {
-    Eigen::Vector3d a(1.0, 2.0, 4.0);
-    Eigen::Vector3d b(-1.0, -1.0, 2.0);
-    Eigen::Vector3d out;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        out = a.cross(b);
-        benchmark::DoNotOptimize(out);
-    }
+    twoOperands(state, Eigen::Vector3d(1.0, 2.0, 4.0), Eigen::Vector3d(-1.0, -1.0, 2.0), Eigen::Vector3d(),
+                [](const Eigen::Vector3d& a, const Eigen::Vector3d& b, Eigen::Vector3d& out) { out = a.cross(b); });
 }
 BENCHMARK(crossProject)->Name("cross/project");
 BENCHMARK(crossGlm)->Name("cross/glm");
@@ -305,21 +273,16 @@ BENCHMARK(normalizeEigen)->Name("normalize/eigen");
 // without contraction too): what the out-of-line call costs.
 void crossInline(benchmark::State& state)
 {
-    geometry::Vector a(1.0, 2.0, 4.0);
-    geometry::Vector b(-1.0, -1.0, 2.0);
-    geometry::Vector out;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        const double x = a.y * b.z - a.z * b.y;
-        const double y = a.z * b.x - a.x * b.z;
-        const double z = a.x * b.y - a.y * b.x;
-        out.x = x;
-        out.y = y;
-        out.z = z;
-        out.w = 0.0;
-        benchmark::DoNotOptimize(out);
-    }
+    twoOperands(state, geometry::Vector(1.0, 2.0, 4.0), geometry::Vector(-1.0, -1.0, 2.0), geometry::Vector(),
+                [](const geometry::Vector& a, const geometry::Vector& b, geometry::Vector& out) {
+                    const double x = a.y * b.z - a.z * b.y;
+                    const double y = a.z * b.x - a.x * b.z;
+                    const double z = a.x * b.y - a.y * b.x;
+                    out.x = x;
+                    out.y = y;
+                    out.z = z;
+                    out.w = 0.0;
+                });
 }
 BENCHMARK(crossInline)->Name("cross inline/project");
 
