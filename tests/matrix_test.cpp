@@ -16,19 +16,9 @@
 using geometry::Matrix4;
 using testsupport::Elements;
 using testsupport::expectElements;
+using testsupport::matrixOf;
 
 namespace {
-
-Matrix4 matrixOf(const Elements& elements)
-{
-    Matrix4 matrix;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            matrix.m[r][c] = elements[r][c];
-        }
-    }
-    return matrix;
-}
 
 const Elements kIdentity = {{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}};
 

@@ -11,12 +11,14 @@
 #include "geometry/matrix.h"
 #include "geometry/transform.h"
 #include "support/capture_stdout.h"
+#include "support/matrix_elements.h"
 #include "support/same_bits.h"
 
 using geometry::Matrix4;
 using geometry::Point;
 using geometry::Tuple4;
 using geometry::Vector;
+using testsupport::matrixOf;
 
 namespace {
 
@@ -221,21 +223,10 @@ TEST(VectorDot, SumsXAndYFirstThenZ)
     EXPECT_NE((a.x * b.x + a.z * b.z) + a.y * b.y, 1.5199999999999978);
 }
 
-Matrix4 matrixOfRows(const double (&rows)[4][4])
-{
-    Matrix4 matrix;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            matrix.m[r][c] = rows[r][c];
-        }
-    }
-    return matrix;
-}
-
 // An affine matrix whose rows, applied to (2.9, 9.3, -6, w), round
 // differently when summed right to left or pairwise (checked below) and with
 // fused multiply-adds, both for w = 1 and for w = 0.
-const double kAffine[4][4] = {
+const testsupport::Elements kAffine = {
     {9.9, 9.8, 7.3, -4.6}, {-2.4, 7.5, -9.1, 0.3}, {-6.7, -3.4, -6.6, 6.7}, {0.0, 0.0, 0.0, 1.0}};
 
 struct ApplyCase {
@@ -252,10 +243,10 @@ TEST(TupleMultiply, EachRowTimesTheColumnSummedLeftToRightFromPositiveZero)
     cancelling.m[0][0] = near1;
     cancelling.m[0][1] = -near1;
     const ApplyCase cases[] = {
-        {"point", matrixOfRows(kAffine), Point(2.9, 9.3, -6.0), 71.450000000000031, 117.68999999999998,
-         -4.7500000000000027, 1.0},
-        {"vector: the translation column adds nothing", matrixOfRows(kAffine), Vector(2.9, 9.3, -6.0),
-         76.050000000000026, 117.38999999999999, -11.450000000000003, 0.0},
+        {"point", matrixOf(kAffine), Point(2.9, 9.3, -6.0), 71.450000000000031, 117.68999999999998, -4.7500000000000027,
+         1.0},
+        {"vector: the translation column adds nothing", matrixOf(kAffine), Vector(2.9, 9.3, -6.0), 76.050000000000026,
+         117.38999999999999, -11.450000000000003, 0.0},
         {"translation moves a point", geometry::TranslationMatrix(2.0, 3.0, -1.5), Point(1.0, 2.0, 4.0), 3.0, 5.0, 2.5,
          1.0},
         {"translation leaves a vector", geometry::TranslationMatrix(2.0, 3.0, -1.5), Vector(3.0, 2.0, -1.0), 3.0, 2.0,
@@ -291,7 +282,7 @@ TEST(TupleMultiply, EachRowTimesTheColumnSummedLeftToRightFromPositiveZero)
 
 TEST(TupleMultiply, ReceiverMayBeTheOperandAndKeepsItsKind)
 {
-    const Matrix4 affine = matrixOfRows(kAffine);
+    const Matrix4 affine = matrixOf(kAffine);
     Point point(2.9, 9.3, -6.0);
     point.multiply(affine, point);
     expectTuple(point, 71.450000000000031, 117.68999999999998, -4.7500000000000027, 1.0);

@@ -1,4 +1,5 @@
-// Bit-exact comparison of all sixteen elements of a matrix.
+// Matrices from element tables, and bit-exact comparison of all sixteen
+// elements of a matrix.
 #ifndef GEOMETRY_TESTS_MATRIX_ELEMENTS_H
 #define GEOMETRY_TESTS_MATRIX_ELEMENTS_H
 
@@ -10,6 +11,17 @@
 namespace testsupport {
 
 using Elements = double[4][4];
+
+inline geometry::Matrix4 matrixOf(const Elements& elements)
+{
+    geometry::Matrix4 matrix;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            matrix.m[r][c] = elements[r][c];
+        }
+    }
+    return matrix;
+}
 
 inline void expectElements(const geometry::Matrix4& matrix, const Elements& expected)
 {
