@@ -9,7 +9,6 @@
 //
 // Exit status: 0 when the whole picture was written; 1 when standard output
 // could not take it.
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -53,9 +52,22 @@ const char* const kText = "#1c2833";
 
 // A page coordinate to two decimals, formatted from an integer number of
 // hundredths so that no platform's printf rounding of doubles shows.
+// Halves round away from zero, as lround does; written out so that the
+// program needs nothing from the C library's maths. |value| stays far below
+// 2^52, where a - trunc(a) is exact.
+long nearestLong(double value)
+{
+    const double a = value < 0.0 ? -value : value;
+    long n = static_cast<long>(a);
+    if (a - static_cast<double>(n) >= 0.5) {
+        ++n;
+    }
+    return value < 0.0 ? -n : n;
+}
+
 std::string number(double value)
 {
-    const long hundredths = std::lround(value * 100.0);
+    const long hundredths = nearestLong(value * 100.0);
     const long magnitude = hundredths < 0 ? -hundredths : hundredths;
     char text[32];
     std::snprintf(text, sizeof text, "%s%ld.%02ld", hundredths < 0 ? "-" : "", magnitude / 100, magnitude % 100);

@@ -7,13 +7,13 @@
 #   bench/startup-cost.sh [BUILD_DIR]     (default: build/default)
 #
 # Prints both counts and their ratio. Exits 1 when the ratio is above
-# GEOMETRY_MAX_COST_RATIO (default 1.15), 2 when it cannot measure.
+# GEOMETRY_MAX_COST_RATIO (default 1.08), 2 when it cannot measure.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/default}
 demo=$build/geometry-demo
-limit=${GEOMETRY_MAX_COST_RATIO:-1.15}
+limit=${GEOMETRY_MAX_COST_RATIO:-1.08}
 
 if [[ ! -x $demo ]]; then
     echo "startup-cost: no $demo; build first (cmake --workflow --preset default)" >&2

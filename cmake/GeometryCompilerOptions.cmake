@@ -32,6 +32,9 @@ function(geometry_exact_arithmetic target)
             target_compile_options(${target} PRIVATE -fp-model=precise)
         endif()
         target_compile_options(${target} PRIVATE -fno-fast-math -ffp-contract=off)
+        # sqrt as the instruction (correctly rounded by IEEE), with no call
+        # into the C library to set errno for a negative argument.
+        target_compile_options(${target} PRIVATE -fno-math-errno)
         if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
             # GCC's vectorizers fuse multiplies and adds (vfmaddsub on x86
             # with -O3 -march=native) even under -ffp-contract=off. The
@@ -72,6 +75,10 @@ endfunction()
 # two libraries statically; the C library stays shared. Toolchains that do not
 # know the options (MSVC, whose runtime loads cheaply anyway) are left alone.
 check_linker_flag(CXX "-static-libstdc++" GEOMETRY_HAVE_STATIC_LIBSTDCXX)
+# The compiler driver links the maths library into every C++ program; the
+# programs call nothing in it, and without --as-needed the loader would still
+# load it at every start.
+check_linker_flag(CXX "-Wl,--as-needed" GEOMETRY_HAVE_AS_NEEDED)
 check_linker_flag(CXX "-static-libgcc" GEOMETRY_HAVE_STATIC_LIBGCC)
 
 #
@@ -86,6 +93,9 @@ function(geometry_static_runtime target)
     if(MINGW)
         target_link_options(${target} PRIVATE -static)
         return()
+    endif()
+    if(GEOMETRY_HAVE_AS_NEEDED)
+        target_link_options(${target} PRIVATE -Wl,--as-needed)
     endif()
     if(GEOMETRY_HAVE_STATIC_LIBSTDCXX)
         target_link_options(${target} PRIVATE -static-libstdc++)

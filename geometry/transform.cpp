@@ -1,7 +1,6 @@
 #include "geometry/transform.h"
 
-#include <cmath>
-
+#include "geometry/trigonometry.h"
 #include "geometry/tuple.h"
 
 namespace geometry {
@@ -30,10 +29,14 @@ RotationMatrix::RotationMatrix(double angle, double ax, double ay, double az) : 
 
     // Divide first, then multiply: (angle / 180) * PI.
     const double radians = (angle / 180.0) * PI;
-    // Sine and cosine are rounded to single precision on purpose; every later
-    // use widens them back to double exactly.
-    const double s = static_cast<float>(std::sin(radians));
-    const double c = static_cast<float>(std::cos(radians));
+    // The library's own correctly rounded sine and cosine, so that the result
+    // does not depend on the C library. They are rounded to single precision
+    // on purpose; every later use widens them back to double exactly.
+    double sineValue = 0.0;
+    double cosineValue = 0.0;
+    sineCosine(radians, sineValue, cosineValue);
+    const double s = static_cast<float>(sineValue);
+    const double c = static_cast<float>(cosineValue);
     const double t = 1.0 - c;
 
     // Rodrigues: c*I + s*K + t*k*k^T. Each mirrored pair shares its two
