@@ -784,6 +784,30 @@ void sineCosineTraced(double radians, double& s, double& c, int& sinePath, int& 
     compute(radians, true, true, s, c, sinePath, cosinePath);
 }
 
+bool fastSineCosine(double radians, double& sinHigh, double& sinLow, double& cosHigh, double& cosLow)
+{
+    double s = 0.0;
+    double c = 0.0;
+    FastReduced reduced;
+    if (direct(radians, s, c) || !reduceFast(magnitude(radians), reduced)) {
+        return false;
+    }
+    const FastSeries pieces = series(reduced);
+    double aHigh;
+    double aLow;
+    double bHigh;
+    double bLow;
+    rowFor(reduced.quarter, reduced.step, aHigh, aLow, bHigh, bLow);
+    evaluateFast(aHigh, aLow, bHigh, bLow, pieces, sinHigh, sinLow);
+    if (radians < 0) {
+        sinHigh = -sinHigh;
+        sinLow = -sinLow;
+    }
+    rowFor(reduced.quarter + 1, reduced.step, aHigh, aLow, bHigh, bLow);
+    evaluateFast(aHigh, aLow, bHigh, bLow, pieces, cosHigh, cosLow);
+    return true;
+}
+
 bool accurateSine(double radians, int words, double& result)
 {
     return words == 8    ? accurate<8>(radians, false, result)

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Compares the library's sine and cosine with mpmath on a fresh random
+sample: every value must be the correctly rounded one, bit for bit, and the
+fast path's double-double values must be within its stated error bound,
+2^-67 relative.
+
+    check_trigonometry.py PROBE [COUNT] [SEED]
+
+Prints how often each path settled a value. The sample changes from run to
+run (seeded from the clock unless SEED is given); a failure prints the seed.
+"""
+import random
+import struct
+import subprocess
+import sys
+import time
+
+import mpmath
+
+
+def sample(rng, count):
+    """Uniform over [-1000 turns, 1000 turns], over [-1e9, 1e9], log-uniform
+    from 2^-30 to 2^1024, and random bit patterns (NaNs skipped)."""
+    xs = []
+    for i in range(count):
+        kind = i % 4
+        if kind == 0:
+            xs.append(rng.uniform(-6283.2, 6283.2))
+        elif kind == 1:
+            xs.append(rng.uniform(-1e9, 1e9))
+        elif kind == 2:
+            xs.append(rng.choice((-1.0, 1.0)) * 2.0 ** rng.uniform(-30, 1023.99))
+        else:
+            while True:
+                x = struct.unpack("<d", struct.pack("<Q", rng.getrandbits(64)))[0]
+                if x == x and abs(x) != float("inf"):
+                    xs.append(x)
+                    break
+    return xs
+
+
+def bits(v):
+    return struct.pack("<d", v)
+
+
+def main():
+    probe = sys.argv[1]
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 4000
+    seed = int(sys.argv[3]) if len(sys.argv) > 3 else time.time_ns() % 2**32
+    xs = sample(random.Random(seed), count)
+    run = subprocess.run([probe], input="".join(x.hex() + "\n" for x in xs), capture_output=True, text=True,
+                         check=True)
+    lines = run.stdout.splitlines()
+    if len(lines) != len(xs):
+        print(f"seed {seed}: {len(lines)} lines for {len(xs)} arguments")
+        return 1
+    wrong = 0
+    worst = mpmath.mpf(0)
+    paths = {}
+    for x, line in zip(xs, lines):
+        fields = line.split()
+        values = [float.fromhex(f) for f in fields[1:5]]
+        for path in fields[5:7]:
+            paths[path] = paths.get(path, 0) + 1
+        exponent = mpmath.mpf(x).man_exp[1] + 53 if x != 0 else 0
+        with mpmath.workprec(max(200, exponent + 200)):
+            s, c = float(mpmath.sin(mpmath.mpf(x))), float(mpmath.cos(mpmath.mpf(x)))
+            if fields[7] == "1":
+                for hi, lo, exact in ((fields[8], fields[9], mpmath.sin(mpmath.mpf(x))),
+                                      (fields[10], fields[11], mpmath.cos(mpmath.mpf(x)))):
+                    approx = mpmath.mpf(float.fromhex(hi)) + mpmath.mpf(float.fromhex(lo))
+                    error = abs(approx - exact) / abs(exact)
+                    worst = max(worst, error)
+                    if error > mpmath.mpf(2) ** -67:
+                        wrong += 1
+                        print(f"{x.hex()}: fast path off by 2^{float(mpmath.log(error, 2)):.2f}")
+        expected = [s, c, s, c]
+        if any(bits(a) != bits(e) for a, e in zip(values, expected)):
+            wrong += 1
+            if wrong <= 10:
+                print(f"{x.hex()}: got {' '.join(v.hex() for v in values)}, expected {s.hex()} {c.hex()}")
+    names = {"0": "direct", "1": "fast", "2": "accurate 256", "3": "accurate 512", "4": "accurate 1024"}
+    summary = ", ".join(f"{names.get(k, k)} {v}" for k, v in sorted(paths.items()))
+    largest = f"2^{float(mpmath.log(worst, 2)):.2f}" if worst else "0"
+    print(f"seed {seed}: {count} arguments, {wrong} wrong; values by path: {summary}; "
+          f"largest relative error of the fast path: {largest}")
+    return 1 if wrong else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
