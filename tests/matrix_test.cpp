@@ -270,6 +270,11 @@ TEST(Matrix4Invert, GaussJordanWithPartialPivotingToTheBit)
           {1.0 - kJustAbove, kJustAbove, 0.0, -kJustAbove},
           {1.0, -1.0, 0.0, 1.0},
           {-0.5, 0.5, 1.0, -0.5}}},
+        // Every pivot is -2, so every zero of the inverse is -0.0 until the
+        // final + 0.0, in every row and every column.
+        {"negative pivots",
+         matrixOf({{0.0, 0.0, 0.0, -2.0}, {0.0, 0.0, -2.0, 0.0}, {0.0, -2.0, 0.0, 0.0}, {-2.0, 0.0, 0.0, 0.0}}),
+         {{0.0, 0.0, 0.0, -0.5}, {0.0, 0.0, -0.5, 0.0}, {0.0, -0.5, 0.0, 0.0}, {-0.5, 0.0, 0.0, 0.0}}},
     };
     for (const InverseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,6 +298,8 @@ TEST(Matrix4Invert, RefusesAndLeavesTheReceiverAloneWhenThereIsNoFiniteInverse)
     withNaN.m[2][1] = kNaN;
     Matrix4 withInf;
     withInf.m[0][3] = kInf;
+    Matrix4 lastOverflows;
+    lastOverflows.m[3][3] = 0x1p-1074;
     struct {
         const char* name;
         Matrix4 matrix;
@@ -309,6 +316,10 @@ TEST(Matrix4Invert, RefusesAndLeavesTheReceiverAloneWhenThereIsNoFiniteInverse)
         {"singular to working precision after cancellation", matrixOf(kCancelling)},
         // A pivot of exactly 2^-48 of its bound counts as rounding error too.
         {"exactly at the working-precision limit", atTheLimit(0x1p47 - 0.5)},
+        // 1 / 2^-1074 overflows at [3][3], and 0 * inf makes the rest of
+        // column 3 NaN: only the last column is not finite, and the other
+        // twelve elements must not reach the receiver either.
+        {"1 / 2^-1074 overflows in the last column only", lastOverflows},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
