@@ -182,6 +182,16 @@ Matrix4 nearlySingular(double e, double k)
 const Elements kCancelling = {
     {1.0, 0.0, 1.0, 0.0}, {0.0, 1.0, 1.0, 0.0}, {1.0, -1.0, 0x1p-50, 0.0}, {0.0, 0.0, 0.0, 1.0}};
 
+// Column 0 takes its pivot from row 1 and column 2 from row 3. Row 3 meets
+// rows 0 and 1 in column 2 as (1 - x) + x, an exact pivot of 1, against terms
+// of (1 + x) + x. With x = 2^47 - 0.5 those come to 2^48, so that the pivot
+// is exactly 2^-48 of them; with x = 2^47 - 1 they come to 2^48 - 1.
+Matrix4 atTheLimit(double x)
+{
+    return matrixOf({{0.0, 1.0, x, 0.0}, {1.0, 0.0, x, 0.0}, {0.0, 0.0, 0.5, 1.0}, {1.0, -1.0, 1.0, 0.0}});
+}
+const double kJustAbove = 0x1p47 - 1.0;
+
 struct InverseCase {
     const char* name;
     Matrix4 matrix;
@@ -252,6 +262,19 @@ TEST(Matrix4Invert, GaussJordanWithPartialPivotingToTheBit)
         {"tiny determinant",
          geometry::ScaleMatrix(1e-300, 1e-300, 1e-300),
          {{kBig, 0.0, 0.0, 0.0}, {0.0, kBig, 0.0, 0.0}, {0.0, 0.0, kBig, 0.0}, {0.0, 0.0, 0.0, 1.0}}},
+        // The pivot is just above 2^-48 of its bound, after row exchanges
+        // that carry the bounds along with the rows.
+        {"just above the working-precision limit",
+         atTheLimit(kJustAbove),
+         {{-kJustAbove, kJustAbove + 1.0, 0.0, -kJustAbove},
+          {1.0 - kJustAbove, kJustAbove, 0.0, -kJustAbove},
+          {1.0, -1.0, 0.0, 1.0},
+          {-0.5, 0.5, 1.0, -0.5}}},
+        // Every pivot is -2, so every zero of the inverse is -0.0 until the
+        // final + 0.0, in every row and every column.
+        {"negative pivots",
+         matrixOf({{0.0, 0.0, 0.0, -2.0}, {0.0, 0.0, -2.0, 0.0}, {0.0, -2.0, 0.0, 0.0}, {-2.0, 0.0, 0.0, 0.0}}),
+         {{0.0, 0.0, 0.0, -0.5}, {0.0, 0.0, -0.5, 0.0}, {0.0, -0.5, 0.0, 0.0}, {-0.5, 0.0, 0.0, 0.0}}},
     };
     for (const InverseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,6 +298,8 @@ TEST(Matrix4Invert, RefusesAndLeavesTheReceiverAloneWhenThereIsNoFiniteInverse)
     withNaN.m[2][1] = kNaN;
     Matrix4 withInf;
     withInf.m[0][3] = kInf;
+    Matrix4 lastOverflows;
+    lastOverflows.m[3][3] = 0x1p-1074;
     struct {
         const char* name;
         Matrix4 matrix;
@@ -289,6 +314,12 @@ TEST(Matrix4Invert, RefusesAndLeavesTheReceiverAloneWhenThereIsNoFiniteInverse)
         // A pivot of 2^-50 against terms of about 2: below 2^-48 of them.
         {"singular to working precision, pivot 2^-50", nearlySingular(0x1p-50, 1.0)},
         {"singular to working precision after cancellation", matrixOf(kCancelling)},
+        // A pivot of exactly 2^-48 of its bound counts as rounding error too.
+        {"exactly at the working-precision limit", atTheLimit(0x1p47 - 0.5)},
+        // 1 / 2^-1074 overflows at [3][3], and 0 * inf makes the rest of
+        // column 3 NaN: only the last column is not finite, and the other
+        // twelve elements must not reach the receiver either.
+        {"1 / 2^-1074 overflows in the last column only", lastOverflows},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -103,6 +103,17 @@ const RotationCase kRotations[] = {
      {{0.99999991205872085, 0.00020013836527370548, 0.00040015947550850857},
       {-0.00020004456124258357, 0.99999995114373386, -0.00026682379418919679},
       {-0.00040020637752406952, 0.00026675344116585531, 0.99999989837896641}}},
+    // (angle / 180) * PI and angle / (180 / PI) are one unit in the last
+    // place apart here, and their single-precision cosines differ. With x that
+    // small, x*x + (1 - x*x)*c and x*x + (c - x*x*c) round apart at m[0][0].
+    {"89.999986 about (0.002, 2, 3)",
+     89.999986,
+     0.002,
+     2.0,
+     3.0,
+     {{1.8788324582189740e-06, -0.83174247460054562, 0.55516164848114213},
+      {0.83235785805972562, 0.30769330073074147, 0.46098289427413253},
+      {-0.55423857329237203, 0.46209229449590605, 0.69230796271825756}}},
     {"NaN axis", 30.0, kNaN, 0.0, 1.0, {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}}},
     {"NaN angle", kNaN, 0.0, 0.0, 1.0, {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}}},
     {"infinite angle", -kInf, 0.0, 0.0, 1.0, {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}}},

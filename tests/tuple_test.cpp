@@ -298,31 +298,45 @@ TEST(TupleMultiply, ArraysGiveTheSameBitsAsOneAtATime)
     transform.multiply(geometry::TranslationMatrix(2.0, 3.0, -1.5), rotation);
     const double coordinates[][3] = {{1.0, 2.0, 4.0},  {-0.0, -0.0, -0.0},     {0.1, -7.25, 1e300},
                                      {kNaN, 0.0, 1.0}, {0x1p-1074, 3.0, -2.5}, {-6.5, 0.3, 2.2}};
-    const std::size_t count = sizeof coordinates / sizeof coordinates[0];
+    const std::size_t size = sizeof coordinates / sizeof coordinates[0];
 
-    std::vector<Point> points;
-    std::vector<Vector> vectors;
-    std::vector<Tuple4> tuples;
+    std::vector<Point> pointsBefore;
+    std::vector<Vector> vectorsBefore;
+    std::vector<Tuple4> tuplesBefore;
     for (const auto& c : coordinates) {
-        points.emplace_back(c[0], c[1], c[2]);
-        vectors.emplace_back(c[0], c[1], c[2]);
-        tuples.emplace_back(c[0], c[1], c[2], 0.5);
+        pointsBefore.emplace_back(c[0], c[1], c[2]);
+        vectorsBefore.emplace_back(c[0], c[1], c[2]);
+        tuplesBefore.emplace_back(c[0], c[1], c[2], 0.5);
     }
-    const std::vector<Point> pointsBefore = points;
-    const std::vector<Vector> vectorsBefore = vectors;
-    const std::vector<Tuple4> tuplesBefore = tuples;
-    geometry::multiply(transform, points.data(), count);
-    geometry::multiply(transform, vectors.data(), count);
-    geometry::multiply(transform, tuples.data(), count);
-    for (std::size_t i = 0; i < count; ++i) {
-        SCOPED_TRACE(i);
-        Tuple4 expected;
-        expected.multiply(transform, pointsBefore[i]);
-        expectTuple(points[i], expected.x, expected.y, expected.z, expected.w);
-        expected.multiply(transform, vectorsBefore[i]);
-        expectTuple(vectors[i], expected.x, expected.y, expected.z, expected.w);
-        expected.multiply(transform, tuplesBefore[i]);
-        expectTuple(tuples[i], expected.x, expected.y, expected.z, expected.w);
+    // The first count elements change and the rest stay as they were: none,
+    // a single one, one pair, pairs and one left over, the whole array.
+    const std::size_t counts[] = {0, 1, 2, 5, size};
+    for (const std::size_t count : counts) {
+        SCOPED_TRACE(count);
+        std::vector<Point> points = pointsBefore;
+        std::vector<Vector> vectors = vectorsBefore;
+        std::vector<Tuple4> tuples = tuplesBefore;
+        geometry::multiply(transform, points.data(), count);
+        geometry::multiply(transform, vectors.data(), count);
+        geometry::multiply(transform, tuples.data(), count);
+        for (std::size_t i = 0; i < size; ++i) {
+            SCOPED_TRACE(i);
+            Tuple4 expected = pointsBefore[i];
+            if (i < count) {
+                expected.multiply(transform, pointsBefore[i]);
+            }
+            expectTuple(points[i], expected.x, expected.y, expected.z, expected.w);
+            expected = vectorsBefore[i];
+            if (i < count) {
+                expected.multiply(transform, vectorsBefore[i]);
+            }
+            expectTuple(vectors[i], expected.x, expected.y, expected.z, expected.w);
+            expected = tuplesBefore[i];
+            if (i < count) {
+                expected.multiply(transform, tuplesBefore[i]);
+            }
+            expectTuple(tuples[i], expected.x, expected.y, expected.z, expected.w);
+        }
     }
 
     // Nothing to do, and no pointer to read.
