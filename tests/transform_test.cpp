@@ -130,8 +130,7 @@ TEST(RotationMatrix, MatchesTheAxisAngleFormulaToTheBit)
 TEST(RotationMatrix, HugeFiniteAnglesGiveFiniteElements)
 {
     // Dividing by 180 first keeps the radians finite; angle * PI would
-    // overflow to infinity and make every element NaN. Which finite values
-    // come out rests on the platform's sine and cosine of a huge argument.
+    // overflow to infinity and make every element NaN.
     for (const double angle : {1e308, -std::numeric_limits<double>::max()}) {
         SCOPED_TRACE(angle);
         const RotationMatrix rotation(angle, 2.0, 3.0, -1.5);

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The library's sine and cosine against the C library's sin and cos on the
+# same arguments (up to 1000 turns, and up to 1e9), and the rotation against
+# GLM and Eigen, in the default Release build. Runs the benchmark program for
+# several rounds and prints medians and ratios. Needs Debian's
+# libbenchmark-dev, libglm-dev and libeigen3-dev.
+#
+#   bench/compare-libm.sh [ROUNDS]     (default 5)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+rounds=${1:-5}
+build=$root/build/bench-release
+out=$root/build/bench-results-libm
+mkdir -p "$out"
+rm -f "$out"/*.json
+
+cmake -S "$root/bench" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target geometry-trigonometry-bench >/dev/null
+for ((round = 1; round <= rounds; ++round)); do
+    "$build/geometry-trigonometry-bench" --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true \
+        --benchmark_min_time=0.2 --benchmark_format=json --benchmark_out="$out/$round.json" >/dev/null 2>&1
+done
+
+python3 - "$out" <<'PY'
+import glob, json, os, statistics, sys
+times = {}
+for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("run_type") == "iteration":
+            times.setdefault(b["run_name"], []).append(b["cpu_time"])
+m = {name: statistics.median(v) for name, v in times.items()}
+print("| arguments | sin + cos (C library) | sine + cosine | ratio | sineCosine | ratio |")
+print("|---|---|---|---|---|---|")
+for r in ("1000 turns", "1e9"):
+    libm = m["sin + cos %s/libm" % r]
+    apart = m["sine + cosine %s/project" % r]
+    both = m["sineCosine %s/project" % r]
+    print("| up to %s | %.2f ns | %.2f ns | **%.2f** | %.2f ns | **%.2f** |" % (r, libm, apart, apart / libm, both, both / libm))
+p, g, e = m["rotation/project"], m["rotation/glm"], m["rotation/eigen"]
+print()
+print("| rotation, angles up to 360 | project %.2f ns | GLM %.2f ns | Eigen %.2f ns | project / faster peer **%.2f** |"
+      % (p, g, e, p / min(g, e)))
+PY

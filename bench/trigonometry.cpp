@@ -1,0 +1,112 @@
+// The library's sine and cosine against the C library's, and the rotation
+// (which calls them) against GLM and Eigen. Every call takes the next of a
+// set of different arguments, as a loop over data does. Names are
+// "operation/implementation" for compare-libm.sh.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <random>
+#include <vector>
+
+#include <Eigen/Dense>
+#include <Eigen/Geometry>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "geometry/transform.h"
+#include "geometry/trigonometry.h"
+
+namespace {
+
+constexpr std::size_t kArguments = 4096;  // a power of two: the index wraps with a mask
+
+// Uniform in [-limit, limit], the same sequence every run.
+std::vector<double> arguments(double limit)
+{
+    std::mt19937_64 generator(2026);
+    std::uniform_real_distribution<double> uniform(-limit, limit);
+    std::vector<double> values(kArguments);
+    for (double& v : values) {
+        v = uniform(generator);
+    }
+    return values;
+}
+
+constexpr double kThousandTurns = 2000.0 * 3.141592653589793;
+
+template <class Compute>
+void overArguments(benchmark::State& state, double limit, Compute compute)
+{
+    const std::vector<double> values = arguments(limit);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const double x = values[i++ & (kArguments - 1)];
+        compute(x);
+    }
+}
+
+void sineCosineProject(benchmark::State& state, double limit)
+{
+    overArguments(state, limit, [](double x) {
+        double s = 0.0;
+        double c = 0.0;
+        geometry::sineCosine(x, s, c);
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(c);
+    });
+}
+void sinePlusCosineProject(benchmark::State& state, double limit)
+{
+    overArguments(state, limit, [](double x) {
+        benchmark::DoNotOptimize(geometry::sine(x));
+        benchmark::DoNotOptimize(geometry::cosine(x));
+    });
+}
+void sinePlusCosineLibm(benchmark::State& state, double limit)
+{
+    overArguments(state, limit, [](double x) {
+        benchmark::DoNotOptimize(std::sin(x));
+        benchmark::DoNotOptimize(std::cos(x));
+    });
+}
+BENCHMARK_CAPTURE(sineCosineProject, turns, kThousandTurns)->Name("sineCosine 1000 turns/project");
+BENCHMARK_CAPTURE(sinePlusCosineProject, turns, kThousandTurns)->Name("sine + cosine 1000 turns/project");
+BENCHMARK_CAPTURE(sinePlusCosineLibm, turns, kThousandTurns)->Name("sin + cos 1000 turns/libm");
+BENCHMARK_CAPTURE(sineCosineProject, huge, 1e9)->Name("sineCosine 1e9/project");
+BENCHMARK_CAPTURE(sinePlusCosineProject, huge, 1e9)->Name("sine + cosine 1e9/project");
+BENCHMARK_CAPTURE(sinePlusCosineLibm, huge, 1e9)->Name("sin + cos 1e9/libm");
+
+// Rotations by angles up to 360 degrees about (2, 3, -1.5).
+void rotationProject(benchmark::State& state)
+{
+    overArguments(state, 360.0, [](double angle) {
+        const geometry::RotationMatrix rotation(angle, 2.0, 3.0, -1.5);
+        benchmark::DoNotOptimize(rotation);
+    });
+}
+void rotationGlm(benchmark::State& state)
+{
+    overArguments(state, 360.0, [](double angle) {
+        const glm::dmat4 rotation = glm::rotate(glm::dmat4(1.0), glm::radians(angle), glm::dvec3(2.0, 3.0, -1.5));
+        benchmark::DoNotOptimize(rotation);
+    });
+}
+void rotationEigen(benchmark::State& state)
+{
+    overArguments(state, 360.0, [](double angle) {
+        Eigen::Matrix4d rotation = Eigen::Matrix4d::Identity();
+        rotation.topLeftCorner<3, 3>() =
+            Eigen::AngleAxisd(angle * (EIGEN_PI / 180.0), Eigen::Vector3d(2.0, 3.0, -1.5).normalized())
+                .toRotationMatrix();
+        benchmark::DoNotOptimize(rotation);
+    });
+}
+BENCHMARK(rotationProject)->Name("rotation/project");
+BENCHMARK(rotationGlm)->Name("rotation/glm");
+BENCHMARK(rotationEigen)->Name("rotation/eigen");
+
+}  // namespace
+
+BENCHMARK_MAIN();
