@@ -34,20 +34,30 @@ namespace {
 
 namespace tables = trigonometry_tables;
 
+// The fast path is a few dozen operations: inlined into each entry point so
+// that calls cost nothing; the rare paths stay out of line.
+#if defined(__GNUC__) || defined(__clang__)
+#define GEOMETRY_INLINE inline __attribute__((always_inline))
+#define GEOMETRY_NOINLINE __attribute__((noinline))
+#else
+#define GEOMETRY_INLINE inline
+#define GEOMETRY_NOINLINE
+#endif
+
 using Limb = std::uint32_t;
 using Wide = std::uint64_t;
 
 constexpr std::uint64_t kMantissaMask = (std::uint64_t{1} << 52) - 1;
 constexpr std::uint64_t kLow53 = (std::uint64_t{1} << 53) - 1;
 
-std::uint64_t bitsOf(double value)
+GEOMETRY_INLINE std::uint64_t bitsOf(double value)
 {
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
 }
 
-double fromBits(std::uint64_t bits)
+GEOMETRY_INLINE double fromBits(std::uint64_t bits)
 {
     double value;
     std::memcpy(&value, &bits, sizeof value);
@@ -66,7 +76,7 @@ double exactly(std::uint64_t n)
     return static_cast<double>(static_cast<std::int64_t>(n));
 }
 
-double magnitude(double value)
+GEOMETRY_INLINE double magnitude(double value)
 {
     return fromBits(bitsOf(value) & ~(std::uint64_t{1} << 63));
 }
@@ -200,7 +210,7 @@ struct Split {
 };
 
 // Veltkamp: high has at most 26 significant bits, high + low = a exactly.
-Split split(double a)
+GEOMETRY_INLINE Split split(double a)
 {
     const double scaled = 134217729.0 * a;  // 2^27 + 1
     const double high = scaled - (scaled - a);
@@ -208,14 +218,14 @@ Split split(double a)
 }
 
 // product + error = a * b exactly.
-void twoProduct(const Split& a, const Split& b, double& product, double& error)
+GEOMETRY_INLINE void twoProduct(const Split& a, const Split& b, double& product, double& error)
 {
     product = (a.high + a.low) * (b.high + b.low);
     error = ((a.high * b.high - product) + a.high * b.low + a.low * b.high) + a.low * b.low;
 }
 
 // sum + error = a + b exactly, any magnitudes.
-void twoSum(double a, double b, double& sum, double& error)
+GEOMETRY_INLINE void twoSum(double a, double b, double& sum, double& error)
 {
     sum = a + b;
     const double bPart = sum - a;
@@ -242,26 +252,25 @@ struct FastReduced {
 // |x| * 512/pi (or one next to it: the product's rounding moves it by less
 // than 2^-24 steps, so |r| <= (1/2 + 2^-24) pi/512 < 2^-8.34), then
 // r = |x| - k * pi/512 with pi/512 in four parts. k < 2^28, so k times each
-// of the first three parts (25 bits) is exact, and so is |x| - k * part 1:
-// both are multiples of the ulp of |x| and their difference is below
-// 2^(exponent of |x| + 1). The other two differences are exact by TwoSum.
-// Error: the parts' rest below 2^-142 and k * part 4's rounding, below
-// k * 2^-140 together, and the last two sums, below 2^-105 |r|. Kept only
-// when |r| >= k * 2^-49, where this is below 2^-89.9 |r|, as the integer
+// of the first three parts (25 bits) is exact. The first two differences are
+// exact too: each operand is a multiple of g = min(ulp of |x|, 2^-58) (k *
+// part 1 of 2^-32, k * part 2 of 2^-58), and each difference is below
+// 2^53 g: below 2^-5 + 2^-33 where g = 2^-58 (|x| >= 2^-5), below 2^-8
+// where |x| < 2^-5 (then k <= 5 and g >= 2^-61). The third is exact by
+// TwoSum. Error: the parts' rest below 2^-142 and k * part 4's rounding,
+// below k * 2^-140 together, and the last two sums, below 2^-105 |r|. Kept
+// only when |r| >= k * 2^-49, where this is below 2^-89.9 |r|, as the integer
 // reduction's is.
-bool reduceCodyWaite(double ax, FastReduced& out)
+GEOMETRY_INLINE bool reduceCodyWaite(double ax, FastReduced& out)
 {
     const double* part = tables::kPiOver512Part;
     const double shifter = 0x1.8p52;  // adding it rounds to an integer (|y| < 2^51)
     const double k = (ax * tables::kStepsPerRadian + shifter) - shifter;
-    const double first = ax - k * part[0];
-    double sum;
-    double sumError;
-    twoSum(first, -(k * part[1]), sum, sumError);
+    const double second = (ax - k * part[0]) - k * part[1];  // both exact
     double high;
     double highError;
-    twoSum(sum, -(k * part[2]), high, highError);
-    double low = (sumError + highError) - k * part[3];
+    twoSum(second, -(k * part[2]), high, highError);
+    double low = highError - k * part[3];
     const double normalized = high + low;
     low -= normalized - high;
     high = normalized;
@@ -275,7 +284,9 @@ bool reduceCodyWaite(double ax, FastReduced& out)
 
 // For |x| >= 2^-27. Returns false when the fraction is so small (below 2^-40
 // units) that the reduction error could matter: the accurate path takes it.
-bool reduceFast(double ax, FastReduced& out)
+GEOMETRY_NOINLINE bool reducePayneHanek(double ax, FastReduced& out);
+
+GEOMETRY_INLINE bool reduceFast(double ax, FastReduced& out)
 {
     if (ax < 0x1.9p-9) {  // below pi/1024: nothing to reduce, r = x exactly
         out = {ax, 0.0, 0, 0};
@@ -284,6 +295,11 @@ bool reduceFast(double ax, FastReduced& out)
     if (ax < 0x1p20 && reduceCodyWaite(ax, out)) {
         return true;
     }
+    return reducePayneHanek(ax, out);
+}
+
+bool reducePayneHanek(double ax, FastReduced& out)
+{
     // Seven words: F >= 32*7 - 33 - 8 = 183 fraction bits, so the reduction
     // error 2^(53 - F) <= 2^-130 units is below 2^-90 of any fraction of at
     // least 2^-40 units.
@@ -330,7 +346,7 @@ struct FastSeries {
     double sinTail;  // sin r - r
 };
 
-FastSeries series(const FastReduced& reduced)
+GEOMETRY_INLINE FastSeries series(const FastReduced& reduced)
 {
     FastSeries s;
     s.rHigh = reduced.high;
@@ -370,7 +386,8 @@ FastSeries series(const FastReduced& reduced)
 // In all below 2^-68.6 |a| + 2^-69.5 |b r| (a != 0) or 2^-69 |b r| (a = 0).
 // The result is at least |a|/2 (a != 0: r is at most half a table step) or
 // |b r| (1 - 2^-16) (a = 0), so the relative error is below 2^-67.5.
-void evaluateFast(double aHigh, double aLow, double bHigh, double bLow, const FastSeries& s, double& hi, double& lo)
+GEOMETRY_INLINE void evaluateFast(double aHigh, double aLow, double bHigh, double bLow, const FastSeries& s, double& hi,
+                                  double& lo)
 {
     double product;
     double productError;
@@ -389,7 +406,7 @@ void evaluateFast(double aHigh, double aLow, double bHigh, double bLow, const Fa
 // True when hi + lo is within kFastErrorBound * |hi| of a value whose nearest
 // double is surely hi: |lo| plus the error stays below half the gap to either
 // neighbour of hi (the smaller gap, below a power of two, counts for both).
-bool roundingIsSettled(double hi, double lo)
+GEOMETRY_INLINE bool roundingIsSettled(double hi, double lo)
 {
     const std::uint64_t bits = bitsOf(magnitude(hi));
     const double power = fromBits(bits & ~kMantissaMask);  // 2^exponent of hi
@@ -400,7 +417,7 @@ bool roundingIsSettled(double hi, double lo)
 }
 
 // The rows (a, b) of sin(quarter * pi/2 + i pi/512 + r) for quarter 0 to 3.
-void rowFor(unsigned quarter, unsigned step, double& aHigh, double& aLow, double& bHigh, double& bLow)
+GEOMETRY_INLINE void rowFor(unsigned quarter, unsigned step, double& aHigh, double& aLow, double& bHigh, double& bLow)
 {
     const double* row = tables::kSineCosineSteps[step];
     const double s0 = row[0], s1 = row[1], c0 = row[2], c1 = row[3];
@@ -421,7 +438,7 @@ void rowFor(unsigned quarter, unsigned step, double& aHigh, double& aLow, double
 }
 
 // sin(x) for cosineShift 0, cos(x) for 1 (cos x = sin(x + pi/2)), of |x|.
-bool fastValue(const FastReduced& reduced, const FastSeries& s, unsigned cosineShift, double& result)
+GEOMETRY_INLINE bool fastValue(const FastReduced& reduced, const FastSeries& s, unsigned cosineShift, double& result)
 {
     double aHigh;
     double aLow;
@@ -676,7 +693,7 @@ bool accurate(double x, bool cosine, double& result)
 }
 
 // The accurate levels in turn; returns the level that settled the value.
-int accurateValue(double x, bool cosine, double& result)
+GEOMETRY_NOINLINE int accurateValue(double x, bool cosine, double& result)
 {
     if (accurate<8>(x, cosine, result)) {
         return 0;
@@ -694,7 +711,7 @@ int accurateValue(double x, bool cosine, double& result)
 // |x|^3/6 < 2^-56 |x| of x, closer than half the gap below |x| (at least
 // 2^-54 |x|), and cos x = 1 - x^2/2 + ... within 2^-55 of 1, closer than
 // half the gap below 1 (2^-54).
-bool direct(double x, double& s, double& c)
+GEOMETRY_INLINE bool direct(double x, double& s, double& c)
 {
     const std::uint64_t field = (bitsOf(x) >> 52) & 0x7ff;
     if (field == 0x7ff) {
@@ -710,7 +727,8 @@ bool direct(double x, double& s, double& c)
     return false;
 }
 
-void compute(double x, bool wantSine, bool wantCosine, double& s, double& c, int& sinePath, int& cosinePath)
+GEOMETRY_INLINE void compute(double x, bool wantSine, bool wantCosine, double& s, double& c, int& sinePath,
+                             int& cosinePath)
 {
     if (direct(x, s, c)) {
         sinePath = trigonometry_paths::kDirect;
