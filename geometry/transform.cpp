@@ -1,6 +1,6 @@
 #include "geometry/transform.h"
 
-#include "geometry/trigonometry.h"
+#include "geometry/trigonometry_paths.h"
 #include "geometry/tuple.h"
 
 namespace geometry {
@@ -29,14 +29,15 @@ RotationMatrix::RotationMatrix(double angle, double ax, double ay, double az) : 
 
     // Divide first, then multiply: (angle / 180) * PI.
     const double radians = (angle / 180.0) * PI;
-    // The library's own correctly rounded sine and cosine, so that the result
-    // does not depend on the C library. They are rounded to single precision
-    // on purpose; every later use widens them back to double exactly.
-    double sineValue = 0.0;
-    double cosineValue = 0.0;
-    sineCosine(radians, sineValue, cosineValue);
-    const double s = static_cast<float>(sineValue);
-    const double c = static_cast<float>(cosineValue);
+    // float(sine(radians)) and float(cosine(radians)): the library's own
+    // correctly rounded values, so that the result does not depend on the C
+    // library, rounded to single precision on purpose. Every later use
+    // widens them back to double exactly.
+    float sineSingle = 0.0F;
+    float cosineSingle = 0.0F;
+    trigonometry_paths::sineCosineSingle(radians, sineSingle, cosineSingle);
+    const double s = sineSingle;
+    const double c = cosineSingle;
     const double t = 1.0 - c;
 
     // Rodrigues: c*I + s*K + t*k*k^T. Each mirrored pair shares its two

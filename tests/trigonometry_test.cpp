@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 
 #include "geometry/transform.h"
 #include "geometry/trigonometry_paths.h"
@@ -106,6 +108,46 @@ TEST(Trigonometry, SpecialArguments)
         EXPECT_SAME_BITS(co, c.cosine);
         EXPECT_SAME_BITS(geometry::sine(c.x), c.sine);
         EXPECT_SAME_BITS(geometry::cosine(c.x), c.cosine);
+    }
+}
+
+// The rotation's single-precision sine and cosine: float(sine(x)) and
+// float(cosine(x)) bit for bit, over the rotation's usual arguments and
+// beyond, including arguments whose sine or cosine lies within 2^-47 of a
+// float rounding boundary (found by search, values from mpmath), where the
+// quick evaluation must hand over to the correctly rounded doubles.
+TEST(Trigonometry, TheRotationsSinglePrecisionValuesAreThoseOfTheDoubles)
+{
+    std::mt19937_64 generator(16);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int i = 0; i < 30000; ++i) {
+        const double x = std::ldexp(unit(generator), i % 50 - 28);  // 2^-28 to 2^21
+        float s = 0.0F;
+        float c = 0.0F;
+        paths::sineCosineSingle(x, s, c);
+        ASSERT_EQ(testsupport::bitsOf(s),
+                  testsupport::bitsOf(static_cast<double>(static_cast<float>(geometry::sine(x)))))
+            << testsupport::describe(x);
+        ASSERT_EQ(testsupport::bitsOf(c),
+                  testsupport::bitsOf(static_cast<double>(static_cast<float>(geometry::cosine(x)))))
+            << testsupport::describe(x);
+    }
+    struct Single {
+        double x;
+        float sine, cosine;
+    } const nearBoundaries[] = {
+        {-0x1.785e9bd3cc938p+0, -0.9949437975883484F, 0.1004331037402153F},
+        {0x1.8177cefdf9572p+1, 0.12975698709487915F, -0.9915458559989929F},
+        {0x1.9c84c93b6ea6p+14, -0.680280327796936F, 0.7329520583152771F},
+        {0x1.73bdc4307026fp+2, -0.4570964574813843F, 0.8894171118736267F},
+    };
+    for (const Single& n : nearBoundaries) {
+        SCOPED_TRACE(testsupport::describe(n.x));
+        float s = 0.0F;
+        float c = 0.0F;
+        EXPECT_FALSE(paths::sineCosineSingle(n.x, s, c));
+        EXPECT_SAME_BITS(s, n.sine);
+        EXPECT_SAME_BITS(c, n.cosine);
     }
 }
 
