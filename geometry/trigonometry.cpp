@@ -770,10 +770,10 @@ GEOMETRY_INLINE void compute(double x, bool wantSine, bool wantCosine, double& s
 // Reduction as reduceCodyWaite, for 2^-27 <= |x| < 2^20, in plain doubles:
 // r = (second - k * part 3) - k * part 4, two roundings (2^-53 |r| each) and
 // k * part 4's (below k * 2^-141), and the parts' rest (k * 2^-142); kept
-// when |r| >= k * 2^-89, so that r is within 2^-51.9 |r|. Then v = a + (b r + (a (cos r - 1) +
-// b (sin r - r))), with the table's high parts (2^-53 each) and the series
-// of reduceFast's bounds: with |v| >= |a|/2 and |b r| <= |a| (or a = 0),
-// |v - value| < 2^-48.3 |v|. The float nearest v is then the float nearest
+// when |r| >= k * 2^-89, so that r is within 2^-51.9 |r|. Then
+// v = a + (b r + (a (cos r - 1) + b (sin r - r))), with the table's high
+// parts (2^-53 each) and short series (below): with |v| >= |a|/2 and
+// |b r| <= |a| (or a = 0), |v - value| < 2^-48.3 |v|. The float nearest v is then the float nearest
 // the correctly rounded double when v lies more than 2^-47 |v| (the error
 // plus the double's own rounding, 2^-53) inside the float's rounding
 // interval.
@@ -809,9 +809,11 @@ GEOMETRY_INLINE bool sineCosineSingleQuick(double x, float& s, float& c)
         }
         units = static_cast<unsigned>(static_cast<std::int64_t>(k)) & 1023;
     }
+    // sin r - r and cos r - 1 to r^5/120 and r^4/24: the first dropped terms
+    // are below 2^-62 |r| and 2^-59 (|r| < 2^-8.34).
     const double z = r * r;
-    const double sinTail = r * z * (-0x1.5555555555555p-3 + z * (0x1.1111111111111p-7 - z * 0x1.a01a01a01a01ap-13));
-    const double cosTail = z * (-0.5 + z * (0x1.5555555555555p-5 - z * 0x1.6c16c16c16c17p-10));
+    const double sinTail = r * z * (-0x1.5555555555555p-3 + z * 0x1.1111111111111p-7);
+    const double cosTail = z * (-0.5 + z * 0x1.5555555555555p-5);
     double aHigh;
     double aLow;
     double bHigh;
