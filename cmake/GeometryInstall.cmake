@@ -1,6 +1,8 @@
 # Install rules and the CMake package, so that another project can write
 #   find_package(geometry CONFIG REQUIRED)
 #   target_link_libraries(app PRIVATE geometry::geometry)
+# and a pkg-config file for everyone else:
+#   c++ app.cpp $(pkg-config --cflags --libs geometry)
 
 set(GEOMETRY_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/geometry)
 
@@ -9,7 +11,8 @@ install(TARGETS geometry
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+    FILE_SET generated_headers DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 if(GEOMETRY_BUILD_DEMO)
     install(TARGETS geometry-demo geometry-scene RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -30,3 +33,11 @@ install(FILES
     ${PROJECT_BINARY_DIR}/geometryConfig.cmake
     ${PROJECT_BINARY_DIR}/geometryConfigVersion.cmake
     DESTINATION ${GEOMETRY_CMAKE_DIR})
+
+# geometry.pc finds the prefix relative to itself, as the CMake package does,
+# so that the installed tree can be moved.
+set(GEOMETRY_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH GEOMETRY_PC_TO_PREFIX ${CMAKE_INSTALL_PREFIX}/${GEOMETRY_PKGCONFIG_DIR} ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" GEOMETRY_PC_TO_PREFIX "${GEOMETRY_PC_TO_PREFIX}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/geometry.pc.in ${PROJECT_BINARY_DIR}/geometry.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/geometry.pc DESTINATION ${GEOMETRY_PKGCONFIG_DIR})

@@ -1,6 +1,7 @@
 # Installs the built project into a scratch prefix, moves the prefix to show
 # that nothing in it depends on where it was installed, then checks the
-# installed program and builds and runs a consumer project against it.
+# installed program and builds and runs a consumer against it twice: as a
+# CMake project, and with plain c++ and pkg-config.
 #   cmake -DBUILD_DIR=... -DCONFIG=... -DWORK_DIR=... -DEXPECTED=... -DCONSUMER_DIR=...
 #         -DCXX_COMPILER=... -DCONSUMER_FLAGS=... -DLINKER_FLAGS=... -P install_test.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -21,7 +22,8 @@ run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --config "${CONFIG}" --prefix "${s
 file(RENAME "${staging}" "${prefix}")
 
 foreach(file IN ITEMS include/geometry/tuple.h include/geometry/triangle.h include/geometry/matrix.h
-        include/geometry/transform.h bin/geometry-demo bin/geometry-scene)
+        include/geometry/transform.h include/geometry/trigonometry.h include/geometry/version.h
+        lib/pkgconfig/geometry.pc bin/geometry-demo bin/geometry-scene)
     if(NOT EXISTS "${prefix}/${file}")
         message(FATAL_ERROR "not installed: ${file}")
     endif()
@@ -39,3 +41,18 @@ run(${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/consumer-build"
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/consumer-build")
 run("${WORK_DIR}/consumer-build/consumer")
 message(STATUS "${output}")
+
+# The same consumer as a user outside CMake builds it:
+#   c++ main.cpp $(pkg-config --cflags --libs geometry)
+find_program(PKG_CONFIG pkg-config)
+if(PKG_CONFIG)
+    set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
+    run(${PKG_CONFIG} --cflags --libs geometry)
+    separate_arguments(pkg_flags UNIX_COMMAND "${output}")
+    separate_arguments(consumer_flags UNIX_COMMAND "${CONSUMER_FLAGS}")
+    run(${CXX_COMPILER} ${consumer_flags} -o "${WORK_DIR}/consumer-pkg-config" "${CONSUMER_DIR}/main.cpp" ${pkg_flags})
+    run("${WORK_DIR}/consumer-pkg-config")
+    message(STATUS "pkg-config: ${output}")
+else()
+    message(STATUS "pkg-config not found: the pkg-config consumer was not built")
+endif()

@@ -3,10 +3,15 @@
 // library's, bit for bit.
 #include <geometry/transform.h>
 #include <geometry/triangle.h>
+#include <geometry/trigonometry.h>
+#include <geometry/version.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+static_assert(GEOMETRY_VERSION_MAJOR == 1 && GEOMETRY_VERSION_MINOR >= 1,
+              "built against the headers of geometry 1.1 or a later 1.x");
 
 namespace {
 
@@ -66,6 +71,9 @@ int main()
     check("array y", points[0].y, -4.7526757505626236);
     check("array z", points[0].z, -0.4535855967899598);
     check("array, second point", points[1].x, 4.8217181567291281);
+
+    // The library's own sine, correctly rounded whatever the caller's flags.
+    check("sine", geometry::sine(1e22), -0.85220084976718879);
 
     geometry::Matrix4 inverse;
     if (!inverse.invert(rotation)) {
