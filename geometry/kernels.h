@@ -44,7 +44,7 @@ struct Kernel {
 // Tuple4::multiply too.
 inline void transformScalar(const Elements& m, double* t)
 {
-    detail::transform(m, t);
+    detail::transform(m, t, t);
 }
 
 // The kernels this build has and this CPU can run, the scalar reference

@@ -56,6 +56,16 @@
 #else
 #define GEOMETRY_INLINE_ARITHMETIC 0
 #endif
+// Packed lanes, where the register that holds a double holds two (SSE2 on
+// x86, AArch64) or four (AVX, when the caller is compiled for it): each lane
+// of a packed operation rounds as the scalar one does.
+#if defined(GEOMETRY_DOUBLE_REGISTER) && (defined(__x86_64__) || defined(__i386__) || defined(__aarch64__))
+#define GEOMETRY_PACKED_LANES 1
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+#endif
+
 #if defined(__GNUC__) || defined(__clang__)
 #define GEOMETRY_ALWAYS_INLINE inline __attribute__((always_inline))
 #else
@@ -139,11 +149,29 @@ namespace detail {
 // that two statements with the same input are never merged into one (then
 // v.cross(v, v) would fold to zero, where IEEE gives NaN for an infinite v).
 // Without a register constraint it does nothing; only the library, under
-// its exact options, computes there.
-GEOMETRY_ALWAYS_INLINE double pin(double v)
+// its exact options, computes there. v is a double, or on CPUs with packed
+// lanes a vector of them (one register all the same).
+template <class T>
+GEOMETRY_ALWAYS_INLINE T pin(T v)
 {
 #ifdef GEOMETRY_DOUBLE_REGISTER
     __asm__ __volatile__("" : GEOMETRY_DOUBLE_REGISTER(v));
+#endif
+    return v;
+}
+
+// pin without volatile: the compiler may still merge two of these with the
+// same input, or take one out of a loop, as it may with any computation of
+// its input. Only for values that serve just as factors of pinned products,
+// such as the matrix elements of transform: they are hidden so that a
+// literal 0 or 1 in a caller's matrix cannot fold 0 * inf to 0 or drop a
+// product, and a loop that keeps its matrix may still load the rows once,
+// outside it.
+template <class T>
+GEOMETRY_ALWAYS_INLINE T hide(T v)
+{
+#ifdef GEOMETRY_DOUBLE_REGISTER
+    __asm__("" : GEOMETRY_DOUBLE_REGISTER(v));
 #endif
     return v;
 }
@@ -210,39 +238,115 @@ GEOMETRY_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
         return size;  // the zero vector has no direction; leave it alone
     }
     // A divisor of its own for each division: one shared divisor would let
-    // -freciprocal-math multiply by its reciprocal instead.
+    // -freciprocal-math multiply by its reciprocal instead. Packed where the
+    // CPU has lanes: the divider is the slow part, and a packed division
+    // takes it about as long as a scalar one.
+#if defined(GEOMETRY_PACKED_LANES) && defined(__AVX__)
+    typedef double Lanes4 __attribute__((vector_size(32)));
+    const Lanes4 quotients = pin(pin(Lanes4{vx, vy, vz, vz}) / pin(Lanes4{size, size, size, size}));
+    x = quotients[0];
+    y = quotients[1];
+    z = quotients[2];
+#elif defined(GEOMETRY_PACKED_LANES)
+    typedef double Lanes2 __attribute__((vector_size(16)));
+    const Lanes2 quotients = pin(pin(Lanes2{vx, vy}) / pin(Lanes2{size, size}));
+    x = quotients[0];
+    y = quotients[1];
+    z = pin(vz / pin(size));
+#else
     x = pin(vx / pin(size));
     y = pin(vy / pin(size));
     z = pin(vz / pin(size));
+#endif
     return size;
 }
 
-// t = m . t: component r is (((0 + m[r][0]*x) + m[r][1]*y) + m[r][2]*z) +
-// m[r][3]*w, each product and sum rounded on its own, from the values of t
-// before the call. The +0.0 start keeps -0.0 out of the result (a sum is
+// result = m . t, for t and result four doubles (x, y, z, w) each: component
+// r is (((0 + m[r][0]*x) + m[r][1]*y) + m[r][2]*z) + m[r][3]*w, each product
+// and sum rounded on its own. All of t is read before anything is written,
+// so result may be t. The +0.0 start keeps -0.0 out of the result (a sum is
 // -0.0 only when both addends are); it is pinned too, or -fno-signed-zeros
-// would drop the addition. The matrix elements are pinned as well: a caller
-// whose matrix holds literal zeros must not have 0 * inf folded to 0.
-GEOMETRY_ALWAYS_INLINE void transform(const double (&m)[4][4], double* t)
+// would drop the addition. The matrix elements are hidden (see hide).
+GEOMETRY_ALWAYS_INLINE void transform(const double (&m)[4][4], const double* t, double* result)
 {
+#if defined(GEOMETRY_PACKED_LANES) && defined(__AVX__)
+    // Four rounded products to a multiply, arranged so that two in-lane
+    // moves give q[k], whose lane r holds m[r][k] times coordinate k: the
+    // lanes then add them in the scalar order. Each product rounds as the
+    // scalar one does; moving them is exact.
+    const __m256d xyxy = pin(_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(t)));
+    const __m256d zwzw = pin(_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(t + 2)));
+    // (m[0][0]*x, m[0][1]*y, m[2][0]*x, m[2][1]*y), and so on.
+    const __m256d products02xy = pin(_mm256_mul_pd(hide(_mm256_loadu2_m128d(&m[2][0], &m[0][0])), xyxy));
+    const __m256d products13xy = pin(_mm256_mul_pd(hide(_mm256_loadu2_m128d(&m[3][0], &m[1][0])), xyxy));
+    const __m256d products02zw = pin(_mm256_mul_pd(hide(_mm256_loadu2_m128d(&m[2][2], &m[0][2])), zwzw));
+    const __m256d products13zw = pin(_mm256_mul_pd(hide(_mm256_loadu2_m128d(&m[3][2], &m[1][2])), zwzw));
+    const __m256d q[4] = {
+        _mm256_unpacklo_pd(products02xy, products13xy), _mm256_unpackhi_pd(products02xy, products13xy),
+        _mm256_unpacklo_pd(products02zw, products13zw), _mm256_unpackhi_pd(products02zw, products13zw)};
+    // Lanes come out in the order of rows 0, 1, 2, 3.
+    __m256d sum = pin(_mm256_setzero_pd());
+    for (int k = 0; k < 4; ++k) {
+        sum = pin(_mm256_add_pd(sum, q[k]));
+    }
+    _mm256_storeu_pd(result, sum);
+#elif defined(GEOMETRY_PACKED_LANES) && (defined(__x86_64__) || defined(__i386__))
+    // As with AVX, two lanes wide: rows 0 and 1 side by side, then 2 and 3.
+    const __m128d xy = pin(_mm_loadu_pd(t)), zw = pin(_mm_loadu_pd(t + 2));
+    __m128d sums[2];
+    for (int r = 0; r < 4; r += 2) {
+        const __m128d first01 = pin(_mm_mul_pd(hide(_mm_loadu_pd(&m[r][0])), xy));
+        const __m128d first23 = pin(_mm_mul_pd(hide(_mm_loadu_pd(&m[r][2])), zw));
+        const __m128d second01 = pin(_mm_mul_pd(hide(_mm_loadu_pd(&m[r + 1][0])), xy));
+        const __m128d second23 = pin(_mm_mul_pd(hide(_mm_loadu_pd(&m[r + 1][2])), zw));
+        __m128d sum = pin(_mm_setzero_pd());
+        sum = pin(_mm_add_pd(sum, _mm_unpacklo_pd(first01, second01)));
+        sum = pin(_mm_add_pd(sum, _mm_unpackhi_pd(first01, second01)));
+        sum = pin(_mm_add_pd(sum, _mm_unpacklo_pd(first23, second23)));
+        sum = pin(_mm_add_pd(sum, _mm_unpackhi_pd(first23, second23)));
+        sums[r / 2] = sum;
+    }
+    _mm_storeu_pd(result, sums[0]);
+    _mm_storeu_pd(result + 2, sums[1]);
+#elif defined(GEOMETRY_PACKED_LANES)
+    // Lane r of column k holds m[r][k], so that lane r adds m[r][k] times
+    // coordinate k, for k = 0, 1, 2, 3 in turn: rows 0 and 1 side by side,
+    // then rows 2 and 3.
+    typedef double Lanes2 __attribute__((vector_size(16)));
+    const double coordinates[4] = {pin(t[0]), pin(t[1]), pin(t[2]), pin(t[3])};
+    Lanes2 sum01 = pin(Lanes2{0.0, 0.0});
+    Lanes2 sum23 = pin(Lanes2{0.0, 0.0});
+    for (int k = 0; k < 4; ++k) {
+        const double c = coordinates[k];
+        sum01 = pin(sum01 + pin(hide(Lanes2{m[0][k], m[1][k]}) * pin(Lanes2{c, c})));
+        sum23 = pin(sum23 + pin(hide(Lanes2{m[2][k], m[3][k]}) * pin(Lanes2{c, c})));
+    }
+    result[0] = sum01[0];
+    result[1] = sum01[1];
+    result[2] = sum23[0];
+    result[3] = sum23[1];
+#else
     const double x = pin(t[0]), y = pin(t[1]), z = pin(t[2]), w = pin(t[3]);
     const double zero = pin(0.0);
-    double result[4];
+    double sums[4];
     for (int r = 0; r < 4; ++r) {
-        double sum = pin(zero + pin(pin(m[r][0]) * x));
-        sum = pin(sum + pin(pin(m[r][1]) * y));
-        sum = pin(sum + pin(pin(m[r][2]) * z));
-        result[r] = pin(sum + pin(pin(m[r][3]) * w));
+        double sum = pin(zero + pin(hide(m[r][0]) * x));
+        sum = pin(sum + pin(hide(m[r][1]) * y));
+        sum = pin(sum + pin(hide(m[r][2]) * z));
+        sums[r] = pin(sum + pin(hide(m[r][3]) * w));
     }
     for (int r = 0; r < 4; ++r) {
-        t[r] = result[r];
+        result[r] = sums[r];
     }
+#endif
 }
 
 }  // namespace detail
 
 #if GEOMETRY_INLINE_ARITHMETIC
-// The inline definitions. gnu_inline: they serve only for inlining. A call
+// The inline definitions: the arithmetic, and the constructors and
+// destructors that Vector(from, to) and its temporaries run, so that none of
+// them costs a call. gnu_inline: they serve only for inlining. A call
 // that is not inlined, and the address of one of these functions, refer to
 // the exported out-of-line definition; no copy compiled with the caller's
 // flags is ever emitted, so none can stand in for the library's.
@@ -258,20 +362,33 @@ GEOMETRY_INLINE_MEMBER Tuple4::Tuple4() : x(0.0), y(0.0), z(0.0), w(1.0) {}
 
 GEOMETRY_INLINE_MEMBER Tuple4::Tuple4(double x, double y, double z, double w) : x(x), y(y), z(z), w(w) {}
 
+// Empty, but a call all the same where it is out of line: every temporary
+// Vector(from, to) would pay for one.
+GEOMETRY_INLINE_MEMBER Tuple4::~Tuple4() {}
+
+GEOMETRY_INLINE_MEMBER Point::~Point() {}
+
+GEOMETRY_INLINE_MEMBER Vector::~Vector() {}
+
 GEOMETRY_INLINE_MEMBER void Tuple4::multiply(const Matrix4& a, const Tuple4& b)
 {
-    double column[4] = {b.x, b.y, b.z, b.w};  // read before anything is written
-    detail::transform(a.m, column);
-    x = column[0];
-    y = column[1];
-    z = column[2];
-    w = column[3];
+    // b's x, y, z, w are four doubles one after the other (tuple.cpp checks
+    // the layout); transform reads them all before it writes.
+    detail::transform(a.m, &b.x, &x);
 }
 
 GEOMETRY_INLINE_MEMBER Vector::Vector(const Point& from, const Point& to) : Tuple4()
 {
+#ifdef GEOMETRY_PACKED_LANES
+    // x and y in one subtraction; each lane rounds as a scalar one.
+    typedef double Lanes2 __attribute__((vector_size(16)));
+    const Lanes2 xy = detail::pin(detail::pin(Lanes2{to.x, to.y}) - detail::pin(Lanes2{from.x, from.y}));
+    x = xy[0];
+    y = xy[1];
+#else
     x = detail::difference(to.x, from.x);
     y = detail::difference(to.y, from.y);
+#endif
     z = detail::difference(to.z, from.z);
     w = 0.0;  // a direction, whatever the points' w fields hold
 }
@@ -305,5 +422,6 @@ GEOMETRY_INLINE_MEMBER double Vector::dot(const Vector& b) const
 
 #undef GEOMETRY_ALWAYS_INLINE
 #undef GEOMETRY_DOUBLE_REGISTER
+#undef GEOMETRY_PACKED_LANES
 
 #endif  // GEOMETRY_TUPLE_H
