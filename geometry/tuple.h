@@ -196,6 +196,12 @@ GEOMETRY_ALWAYS_INLINE Xyz cross(double ax, double ay, double az, double bx, dou
 // (ax*bx + ay*by) + az*bz, the grouping of the length.
 GEOMETRY_ALWAYS_INLINE double dot(double ax, double ay, double az, double bx, double by, double bz)
 {
+#ifdef GEOMETRY_PACKED_LANES
+    // The x and y products in one multiply.
+    typedef double Lanes2 __attribute__((vector_size(16)));
+    const Lanes2 xy = pin(pin(Lanes2{ax, ay}) * pin(Lanes2{bx, by}));
+    return pin(pin(xy[0] + xy[1]) + pin(pin(az) * pin(bz)));
+#else
     ax = pin(ax);
     ay = pin(ay);
     az = pin(az);
@@ -203,6 +209,7 @@ GEOMETRY_ALWAYS_INLINE double dot(double ax, double ay, double az, double bx, do
     by = pin(by);
     bz = pin(bz);
     return pin(pin(pin(ax * bx) + pin(ay * by)) + pin(az * bz));
+#endif
 }
 
 GEOMETRY_ALWAYS_INLINE double difference(double to, double from)
