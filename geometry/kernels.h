@@ -36,12 +36,13 @@ struct Kernel {
     DivideByLength divide;
 };
 
-// The scalar definition for one tuple, t = m . t: component r is
+// The reference for one tuple, t = m . t: component r is
 //   (((0 + m[r][0]*x) + m[r][1]*y) + m[r][2]*z) + m[r][3]*w,
 // each product and sum rounded to double on its own, from the values of t
 // before the call. The +0.0 start keeps -0.0 out of the result: a sum is
 // -0.0 only when both addends are. Written once, in tuple.h, for the inline
-// Tuple4::multiply too.
+// Tuple4::multiply too; on x86 and AArch64 it works in packed lanes there,
+// each lane rounding as the scalar element does.
 inline void transformScalar(const Elements& m, double* t)
 {
     detail::transform(m, t, t);
