@@ -68,7 +68,8 @@ def median(build, name, runs=None):
 def show(ns):
     return "%.0f us" % (ns / 1e3) if ns >= 1e5 else "%.2f ns" % ns
 
-operations = ["product", "point", "million points", "cross", "normalize", "rotation", "normal"]
+operations = ["product", "point", "million points", "cross", "dot", "two-point vector", "normalize", "rotation",
+              "normal"]
 
 def table(build, runs):
     print("| operation | project | GLM | Eigen | project / faster peer |")
@@ -84,9 +85,6 @@ def table(build, runs):
     if inline is not None:  # only in builds for AVX
         print("| (product: the library's AVX kernel compiled inline) | %s | | | %.2f |"
               % (show(inline), inline / min(median(build, "product/glm", runs), median(build, "product/eigen", runs))))
-    inline = median(build, "cross inline/project", runs)
-    print("| (cross: the library's arithmetic compiled inline) | %s | | | %.2f |"
-          % (show(inline), inline / min(median(build, "cross/glm", runs), median(build, "cross/eigen", runs))))
     allocation = median(build, PROBE, runs)
     print("| (normal: its three allocations alone) | %s | | | %.0f%% of the normal |"
           % (show(allocation), 100.0 * allocation / median(build, "normal/project", runs)))

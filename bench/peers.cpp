@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <random>
 #include <vector>
 
 #ifdef __AVX__
@@ -60,36 +61,129 @@ Eigen::Matrix4d eigenMatrix()
     return m;
 }
 
-// The loop of every two-operand benchmark: a and b go through memory before
-// each computation (so it cannot be hoisted), and out after it.
-template <class Input, class Output, class Compute>
-void twoOperands(benchmark::State& state, Input a, Input b, Output out, Compute compute)
+// The small operations take different operands on every call, as a loop
+// over a user's data does: call i uses operand set i modulo kOperands, few
+// enough that they stay in the first-level cache.
+constexpr std::size_t kOperands = 64;
+
+// count doubles in [-10, 10]; the same ones for every library.
+std::vector<double> randomDoubles(unsigned seed, std::size_t count)
 {
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> value(-10.0, 10.0);
+    std::vector<double> values(count);
+    for (double& v : values) {
+        v = value(random);
+    }
+    return values;
+}
+
+// kOperands objects, each made from `width` of the random doubles of seed.
+template <class T, class Make>
+std::vector<T> operands(unsigned seed, std::size_t width, Make make)
+{
+    const std::vector<double> values = randomDoubles(seed, kOperands * width);
+    std::vector<T> made;
+    made.reserve(kOperands);
+    for (std::size_t i = 0; i < kOperands; ++i) {
+        made.push_back(make(&values[i * width]));
+    }
+    return made;
+}
+
+std::vector<geometry::Matrix4> projectMatrices(unsigned seed)
+{
+    return operands<geometry::Matrix4>(seed, 16, [](const double* d) {
+        geometry::Matrix4 m;
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                m.m[r][c] = d[4 * r + c];
+            }
+        }
+        return m;
+    });
+}
+std::vector<glm::dmat4> glmMatrices(unsigned seed)
+{
+    return operands<glm::dmat4>(seed, 16, [](const double* d) {
+        glm::dmat4 m;
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                m[c][r] = d[4 * r + c];
+            }
+        }
+        return m;
+    });
+}
+std::vector<Eigen::Matrix4d> eigenMatrices(unsigned seed)
+{
+    return operands<Eigen::Matrix4d>(seed, 16, [](const double* d) {
+        Eigen::Matrix4d m;
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                m(r, c) = d[4 * r + c];
+            }
+        }
+        return m;
+    });
+}
+
+std::vector<geometry::Vector> projectVectors(unsigned seed)
+{
+    return operands<geometry::Vector>(seed, 3, [](const double* d) { return geometry::Vector(d[0], d[1], d[2]); });
+}
+std::vector<geometry::Point> projectPoints(unsigned seed)
+{
+    return operands<geometry::Point>(seed, 3, [](const double* d) { return geometry::Point(d[0], d[1], d[2]); });
+}
+std::vector<glm::dvec3> glmVectors(unsigned seed)
+{
+    return operands<glm::dvec3>(seed, 3, [](const double* d) { return glm::dvec3(d[0], d[1], d[2]); });
+}
+std::vector<Eigen::Vector3d> eigenVectors(unsigned seed)
+{
+    return operands<Eigen::Vector3d>(seed, 3, [](const double* d) { return Eigen::Vector3d(d[0], d[1], d[2]); });
+}
+
+// The loop of every small benchmark: compute(i) for i = 0, 1, ...,
+// kOperands - 1, 0, 1, ...; each computation puts its result through memory.
+template <class Compute>
+void cycle(benchmark::State& state, Compute compute)
+{
+    std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        compute(a, b, out);
-        benchmark::DoNotOptimize(out);
+        compute(i);
+        i = (i + 1) % kOperands;
     }
 }
 
 // Matrix product.
 void productProject(benchmark::State& state)
 {
-    twoOperands(
-        state, projectMatrix(), projectMatrix(), geometry::Matrix4(),
-        [](const geometry::Matrix4& a, const geometry::Matrix4& b, geometry::Matrix4& out) { out.multiply(a, b); });
+    const auto a = projectMatrices(1), b = projectMatrices(2);
+    geometry::Matrix4 out;
+    cycle(state, [&](std::size_t i) {
+        out.multiply(a[i], b[i]);
+        benchmark::DoNotOptimize(out);
+    });
 }
 void productGlm(benchmark::State& state)
 {
-    twoOperands(state, glmMatrix(), glmMatrix(), glm::dmat4(),
-                [](const glm::dmat4& a, const glm::dmat4& b, glm::dmat4& out) { out = a * b; });
+    const auto a = glmMatrices(1), b = glmMatrices(2);
+    glm::dmat4 out;
+    cycle(state, [&](std::size_t i) {
+        out = a[i] * b[i];
+        benchmark::DoNotOptimize(out);
+    });
 }
 void productEigen(benchmark::State& state)
 {
-    twoOperands(
-        state, eigenMatrix(), eigenMatrix(), Eigen::Matrix4d(),
-        [](const Eigen::Matrix4d& a, const Eigen::Matrix4d& b, Eigen::Matrix4d& out) { out.noalias() = a * b; });
+    const auto a = eigenMatrices(1), b = eigenMatrices(2);
+    Eigen::Matrix4d out;
+    cycle(state, [&](std::size_t i) {
+        out.noalias() = a[i] * b[i];
+        benchmark::DoNotOptimize(out);
+    });
 }
 #ifdef __AVX__
 // The library's AVX product, compiled inline here (the bench is built without
@@ -97,25 +191,27 @@ void productEigen(benchmark::State& state)
 // itself is compiled for AVX, so that the code can be inlined.
 void productInline(benchmark::State& state)
 {
-    twoOperands(state, projectMatrix(), projectMatrix(), geometry::Matrix4(),
-                [](const geometry::Matrix4& a, const geometry::Matrix4& b, geometry::Matrix4& out) {
-                    const __m256d b0 = _mm256_loadu_pd(b.m[0]);
-                    const __m256d b1 = _mm256_loadu_pd(b.m[1]);
-                    const __m256d b2 = _mm256_loadu_pd(b.m[2]);
-                    const __m256d b3 = _mm256_loadu_pd(b.m[3]);
-                    __m256d result[4];
-                    for (int i = 0; i < 4; ++i) {
-                        __m256d sum = _mm256_setzero_pd();
-                        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][0]), b0));
-                        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][1]), b1));
-                        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][2]), b2));
-                        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a.m[i][3]), b3));
-                        result[i] = sum;
-                    }
-                    for (int i = 0; i < 4; ++i) {
-                        _mm256_storeu_pd(out.m[i], result[i]);
-                    }
-                });
+    const auto a = projectMatrices(1), b = projectMatrices(2);
+    geometry::Matrix4 out;
+    cycle(state, [&](std::size_t i) {
+        const __m256d b0 = _mm256_loadu_pd(b[i].m[0]);
+        const __m256d b1 = _mm256_loadu_pd(b[i].m[1]);
+        const __m256d b2 = _mm256_loadu_pd(b[i].m[2]);
+        const __m256d b3 = _mm256_loadu_pd(b[i].m[3]);
+        __m256d result[4];
+        for (int r = 0; r < 4; ++r) {
+            __m256d sum = _mm256_setzero_pd();
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a[i].m[r][0]), b0));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a[i].m[r][1]), b1));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a[i].m[r][2]), b2));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a[i].m[r][3]), b3));
+            result[r] = sum;
+        }
+        for (int r = 0; r < 4; ++r) {
+            _mm256_storeu_pd(out.m[r], result[r]);
+        }
+        benchmark::DoNotOptimize(out);
+    });
 }
 BENCHMARK(productInline)->Name("product inline/project");
 #endif
@@ -127,32 +223,33 @@ BENCHMARK(productEigen)->Name("product/eigen");
 void pointProject(benchmark::State& state)
 {
     const geometry::Matrix4 m = projectMatrix();
-    geometry::Point p(1.0, 2.0, 4.0);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(p);
-        p.multiply(m, p);
-        benchmark::DoNotOptimize(p);
-    }
+    const auto points = projectPoints(3);
+    geometry::Point out;
+    cycle(state, [&](std::size_t i) {
+        out.multiply(m, points[i]);
+        benchmark::DoNotOptimize(out);
+    });
 }
 void pointGlm(benchmark::State& state)
 {
     const glm::dmat4 m = glmMatrix();
-    glm::dvec4 p(1.0, 2.0, 4.0, 1.0);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(p);
-        p = m * p;
-        benchmark::DoNotOptimize(p);
-    }
+    const auto points = operands<glm::dvec4>(3, 3, [](const double* d) { return glm::dvec4(d[0], d[1], d[2], 1.0); });
+    glm::dvec4 out;
+    cycle(state, [&](std::size_t i) {
+        out = m * points[i];
+        benchmark::DoNotOptimize(out);
+    });
 }
 void pointEigen(benchmark::State& state)
 {
     const Eigen::Matrix4d m = eigenMatrix();
-    Eigen::Vector4d p(1.0, 2.0, 4.0, 1.0);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(p);
-        p = m * p;
-        benchmark::DoNotOptimize(p);
-    }
+    const auto points =
+        operands<Eigen::Vector4d>(3, 3, [](const double* d) { return Eigen::Vector4d(d[0], d[1], d[2], 1.0); });
+    Eigen::Vector4d out;
+    cycle(state, [&](std::size_t i) {
+        out.noalias() = m * points[i];
+        benchmark::DoNotOptimize(out);
+    });
 }
 BENCHMARK(pointProject)->Name("point/project");
 BENCHMARK(pointGlm)->Name("point/glm");
@@ -217,74 +314,129 @@ BENCHMARK(millionEigen)->Name("million points/eigen")->Unit(benchmark::kMicrosec
 // Cross product.
 void crossProject(benchmark::State& state)
 {
-    twoOperands(state, geometry::Vector(1.0, 2.0, 4.0), geometry::Vector(-1.0, -1.0, 2.0), geometry::Vector(),
-                [](const geometry::Vector& a, const geometry::Vector& b, geometry::Vector& out) { out.cross(a, b); });
+    const auto a = projectVectors(4), b = projectVectors(5);
+    geometry::Vector out;
+    cycle(state, [&](std::size_t i) {
+        out.cross(a[i], b[i]);
+        benchmark::DoNotOptimize(out);
+    });
 }
 void crossGlm(benchmark::State& state)
 {
-    twoOperands(state, glm::dvec3(1.0, 2.0, 4.0), glm::dvec3(-1.0, -1.0, 2.0), glm::dvec3(),
-                [](const glm::dvec3& a, const glm::dvec3& b, glm::dvec3& out) { out = glm::cross(a, b); });
+    const auto a = glmVectors(4), b = glmVectors(5);
+    glm::dvec3 out;
+    cycle(state, [&](std::size_t i) {
+        out = glm::cross(a[i], b[i]);
+        benchmark::DoNotOptimize(out);
+    });
 }
 void crossEigen(benchmark::State& state)
 {
-    twoOperands(state, Eigen::Vector3d(1.0, 2.0, 4.0), Eigen::Vector3d(-1.0, -1.0, 2.0), Eigen::Vector3d(),
-                [](const Eigen::Vector3d& a, const Eigen::Vector3d& b, Eigen::Vector3d& out) { out = a.cross(b); });
+    const auto a = eigenVectors(4), b = eigenVectors(5);
+    Eigen::Vector3d out;
+    cycle(state, [&](std::size_t i) {
+        out = a[i].cross(b[i]);
+        benchmark::DoNotOptimize(out);
+    });
 }
 BENCHMARK(crossProject)->Name("cross/project");
 BENCHMARK(crossGlm)->Name("cross/glm");
 BENCHMARK(crossEigen)->Name("cross/eigen");
 
-// Normalize (a fresh copy each time, so that the input stays the same).
+// Dot product.
+void dotProject(benchmark::State& state)
+{
+    const auto a = projectVectors(4), b = projectVectors(5);
+    cycle(state, [&](std::size_t i) {
+        double out = a[i].dot(b[i]);
+        benchmark::DoNotOptimize(out);
+    });
+}
+void dotGlm(benchmark::State& state)
+{
+    const auto a = glmVectors(4), b = glmVectors(5);
+    cycle(state, [&](std::size_t i) {
+        double out = glm::dot(a[i], b[i]);
+        benchmark::DoNotOptimize(out);
+    });
+}
+void dotEigen(benchmark::State& state)
+{
+    const auto a = eigenVectors(4), b = eigenVectors(5);
+    cycle(state, [&](std::size_t i) {
+        double out = a[i].dot(b[i]);
+        benchmark::DoNotOptimize(out);
+    });
+}
+BENCHMARK(dotProject)->Name("dot/project");
+BENCHMARK(dotGlm)->Name("dot/glm");
+BENCHMARK(dotEigen)->Name("dot/eigen");
+
+// The vector from one point to another.
+void betweenProject(benchmark::State& state)
+{
+    const auto from = projectPoints(6), to = projectPoints(7);
+    geometry::Vector out;
+    cycle(state, [&](std::size_t i) {
+        out = geometry::Vector(from[i], to[i]);
+        benchmark::DoNotOptimize(out);
+    });
+}
+void betweenGlm(benchmark::State& state)
+{
+    const auto from = glmVectors(6), to = glmVectors(7);
+    glm::dvec3 out;
+    cycle(state, [&](std::size_t i) {
+        out = to[i] - from[i];
+        benchmark::DoNotOptimize(out);
+    });
+}
+void betweenEigen(benchmark::State& state)
+{
+    const auto from = eigenVectors(6), to = eigenVectors(7);
+    Eigen::Vector3d out;
+    cycle(state, [&](std::size_t i) {
+        out = to[i] - from[i];
+        benchmark::DoNotOptimize(out);
+    });
+}
+BENCHMARK(betweenProject)->Name("two-point vector/project");
+BENCHMARK(betweenGlm)->Name("two-point vector/glm");
+BENCHMARK(betweenEigen)->Name("two-point vector/eigen");
+
+// Normalize, each input copied by assignment into the vector scaled.
 void normalizeProject(benchmark::State& state)
 {
-    const geometry::Vector input(8.0, -6.0, 1.0);
-    for (auto _ : state) {
-        geometry::Vector v = input;
-        benchmark::DoNotOptimize(v);
+    const auto inputs = projectVectors(8);
+    geometry::Vector v;
+    cycle(state, [&](std::size_t i) {
+        v = inputs[i];
         v.normalize();
         benchmark::DoNotOptimize(v);
-    }
+    });
 }
 void normalizeGlm(benchmark::State& state)
 {
-    const glm::dvec3 input(8.0, -6.0, 1.0);
-    for (auto _ : state) {
-        glm::dvec3 v = input;
+    const auto inputs = glmVectors(8);
+    glm::dvec3 v;
+    cycle(state, [&](std::size_t i) {
+        v = glm::normalize(inputs[i]);
         benchmark::DoNotOptimize(v);
-        v = glm::normalize(v);
-        benchmark::DoNotOptimize(v);
-    }
+    });
 }
 void normalizeEigen(benchmark::State& state)
 {
-    const Eigen::Vector3d input(8.0, -6.0, 1.0);
-    for (auto _ : state) {
-        Eigen::Vector3d v = input;
-        benchmark::DoNotOptimize(v);
+    const auto inputs = eigenVectors(8);
+    Eigen::Vector3d v;
+    cycle(state, [&](std::size_t i) {
+        v = inputs[i];
         v.normalize();
         benchmark::DoNotOptimize(v);
-    }
+    });
 }
 BENCHMARK(normalizeProject)->Name("normalize/project");
 BENCHMARK(normalizeGlm)->Name("normalize/glm");
 BENCHMARK(normalizeEigen)->Name("normalize/eigen");
-
-// The library's cross product, compiled inline here (the bench is built
-// without contraction too): what the out-of-line call costs.
-void crossInline(benchmark::State& state)
-{
-    twoOperands(state, geometry::Vector(1.0, 2.0, 4.0), geometry::Vector(-1.0, -1.0, 2.0), geometry::Vector(),
-                [](const geometry::Vector& a, const geometry::Vector& b, geometry::Vector& out) {
-                    const double x = a.y * b.z - a.z * b.y;
-                    const double y = a.z * b.x - a.x * b.z;
-                    const double z = a.x * b.y - a.y * b.x;
-                    out.x = x;
-                    out.y = y;
-                    out.z = z;
-                    out.w = 0.0;
-                });
-}
-BENCHMARK(crossInline)->Name("cross inline/project");
 
 // The rotation matrix for 30 degrees about (2, 3, -1.5).
 void rotationProject(benchmark::State& state)

@@ -1,7 +1,6 @@
 #include "geometry/kernels.h"
 
 #include <atomic>
-#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -356,13 +355,14 @@ void apply(const Elements& m, double* first, std::size_t count)
 }
 #endif
 
-// The grouping (x*x + y*y) + z*z is part of the result: another order can
-// round differently in the last bit.
+// The length as the inline normalize computes it (tuple.h), the grouping
+// (x*x + y*y) + z*z included; only the divisions differ, and every kernel's
+// quotient is the correctly rounded one.
 double normalize(double* xyz)
 {
     const double x = xyz[0], y = xyz[1], z = xyz[2];
-    const double length = std::sqrt((x * x + y * y) + z * z);
-    if (length == 0.0) {
+    const double length = detail::length(x, y, z);
+    if (detail::isZero(length)) {
         return length;  // the zero vector has no direction; leave it alone
     }
 #ifdef GEOMETRY_BASELINE_AVX

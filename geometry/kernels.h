@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+#include "geometry/tuple.h"
+
 namespace geometry {
 namespace kernels {
 
@@ -34,24 +36,16 @@ struct Kernel {
     DivideByLength divide;
 };
 
-// The scalar definition for one tuple, t = m . t: component r is
+// The reference for one tuple, t = m . t: component r is
 //   (((0 + m[r][0]*x) + m[r][1]*y) + m[r][2]*z) + m[r][3]*w,
 // each product and sum rounded to double on its own, from the values of t
 // before the call. The +0.0 start keeps -0.0 out of the result: a sum is
-// -0.0 only when both addends are. (Inline in this internal header so that
-// Tuple4::multiply needs no second call; only the library's own sources,
-// compiled with its exact options, include it.)
+// -0.0 only when both addends are. Written once, in tuple.h, for the inline
+// Tuple4::multiply too; on x86 and AArch64 it works in packed lanes there,
+// each lane rounding as the scalar element does.
 inline void transformScalar(const Elements& m, double* t)
 {
-    const double x = t[0], y = t[1], z = t[2], w = t[3];
-    for (int r = 0; r < 4; ++r) {
-        double sum = 0.0;
-        sum += m[r][0] * x;
-        sum += m[r][1] * y;
-        sum += m[r][2] * z;
-        sum += m[r][3] * w;
-        t[r] = sum;
-    }
+    detail::transform(m, t, t);
 }
 
 // The kernels this build has and this CPU can run, the scalar reference

@@ -1,3 +1,6 @@
+// The out-of-line definitions, the reference: the header's inline ones are
+// left out here, and both call the same arithmetic in namespace detail.
+#define GEOMETRY_OUT_OF_LINE_CALLS
 #include "geometry/tuple.h"
 
 #include <cstdio>
@@ -83,9 +86,9 @@ Vector::Vector(double x, double y, double z) : Tuple4(x, y, z, 0.0) {}
 
 Vector::Vector(const Point& from, const Point& to) : Tuple4()
 {
-    x = to.x - from.x;
-    y = to.y - from.y;
-    z = to.z - from.z;
+    x = detail::difference(to.x, from.x);
+    y = detail::difference(to.y, from.y);
+    z = detail::difference(to.z, from.z);
     w = 0.0;  // a direction, whatever the points' w fields hold
 }
 
@@ -103,22 +106,18 @@ double Vector::normalize()
 
 void Vector::cross(const Vector& a, const Vector& b)
 {
-    // Read every input before writing, so that this vector may be a or b.
-    const double ax = a.x, ay = a.y, az = a.z;
-    const double bx = b.x, by = b.y, bz = b.z;
-    const double cx = ay * bz - az * by;
-    const double cy = az * bx - ax * bz;
-    const double cz = ax * by - ay * bx;
-    x = cx;
-    y = cy;
-    z = cz;
+    // Every input is read before anything is written, so that this vector
+    // may be a or b.
+    const detail::Xyz c = detail::cross(a.x, a.y, a.z, b.x, b.y, b.z);
+    x = c.x;
+    y = c.y;
+    z = c.z;
     w = 0.0;
 }
 
 double Vector::dot(const Vector& b) const
 {
-    // The grouping of normalize's sum of squares.
-    return (x * b.x + y * b.y) + z * b.z;
+    return detail::dot(x, y, z, b.x, b.y, b.z);
 }
 
 }  // namespace geometry

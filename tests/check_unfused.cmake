@@ -1,5 +1,7 @@
-# Fails when the compiled library contains a fused multiply-add instruction:
-# those round once where the library's arithmetic must round twice.
+# Fails when the compiled library (or an object file, such as the inline
+# operations compiled with a caller's hostile flags) contains a fused
+# multiply-add instruction: those round once where the library's arithmetic
+# must round twice.
 #   cmake -DOBJDUMP=... -DLIBRARY=... [-DEXPECT_FUSED=ON] -P check_unfused.cmake
 # With EXPECT_FUSED=ON the check is turned round, to show that it bites: it
 # fails unless it finds fused instructions (in a deliberately contracted

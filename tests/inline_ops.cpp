@@ -1,0 +1,82 @@
+// Compiled with the flags of a hostile caller, not the library's (see
+// tests/CMakeLists.txt): the inline definitions of tuple.h are compiled here.
+#include "inline_ops.h"
+
+namespace inlineops {
+
+using geometry::Matrix4;
+using geometry::Point;
+using geometry::Tuple4;
+using geometry::Vector;
+
+int inlineArithmetic()
+{
+    return GEOMETRY_INLINE_ARITHMETIC;
+}
+
+void cross(Vector& result, const Vector& a, const Vector& b)
+{
+    result.cross(a, b);
+}
+
+void crossIntoA(Vector& a, const Vector& b)
+{
+    a.cross(a, b);
+}
+
+void crossIntoB(const Vector& a, Vector& b)
+{
+    b.cross(a, b);
+}
+
+void crossSelf(Vector& a)
+{
+    a.cross(a, a);
+}
+
+double dot(const Vector& a, const Vector& b)
+{
+    return a.dot(b);
+}
+
+double dotSelf(const Vector& a)
+{
+    return a.dot(a);
+}
+
+void between(Vector& result, const Point& from, const Point& to)
+{
+    result = Vector(from, to);
+}
+
+void betweenSame(Vector& result, const Point& point)
+{
+    result = Vector(point, point);
+}
+
+double normalize(Vector& v)
+{
+    return v.normalize();
+}
+
+void multiply(Tuple4& result, const Matrix4& a, const Tuple4& b)
+{
+    result.multiply(a, b);
+}
+
+void multiplyInPlace(const Matrix4& a, Tuple4& b)
+{
+    b.multiply(a, b);
+}
+
+void multiplyAffine(Tuple4& result, const Matrix4& a, const Tuple4& b)
+{
+    Matrix4 affine = a;
+    affine.m[3][0] = 0.0;
+    affine.m[3][1] = 0.0;
+    affine.m[3][2] = 0.0;
+    affine.m[3][3] = 1.0;
+    result.multiply(affine, b);
+}
+
+}  // namespace inlineops

@@ -1,0 +1,33 @@
+// The operations that tuple.h defines inline, each called as a program of
+// the user's would call it. inline_ops.cpp is compiled with a caller's
+// hostile flags (-Ofast, -ffast-math, -ffp-contract=fast, -march=native,
+// x87 arithmetic); inline_test.cpp compares its results with the library's.
+#ifndef GEOMETRY_TESTS_INLINE_OPS_H
+#define GEOMETRY_TESTS_INLINE_OPS_H
+
+#include "geometry/matrix.h"
+#include "geometry/tuple.h"
+
+namespace inlineops {
+
+// GEOMETRY_INLINE_ARITHMETIC as inline_ops.cpp saw it.
+int inlineArithmetic();
+
+void cross(geometry::Vector& result, const geometry::Vector& a, const geometry::Vector& b);
+void crossIntoA(geometry::Vector& a, const geometry::Vector& b);
+void crossIntoB(const geometry::Vector& a, geometry::Vector& b);
+void crossSelf(geometry::Vector& a);
+double dot(const geometry::Vector& a, const geometry::Vector& b);
+double dotSelf(const geometry::Vector& a);
+void between(geometry::Vector& result, const geometry::Point& from, const geometry::Point& to);
+void betweenSame(geometry::Vector& result, const geometry::Point& point);
+double normalize(geometry::Vector& v);
+void multiply(geometry::Tuple4& result, const geometry::Matrix4& a, const geometry::Tuple4& b);
+void multiplyInPlace(const geometry::Matrix4& a, geometry::Tuple4& b);
+// a's rows 0 to 2 with the row (0, 0, 0, 1) written as literals where the
+// compiler sees them: 0 * inf must still be NaN.
+void multiplyAffine(geometry::Tuple4& result, const geometry::Matrix4& a, const geometry::Tuple4& b);
+
+}  // namespace inlineops
+
+#endif  // GEOMETRY_TESTS_INLINE_OPS_H

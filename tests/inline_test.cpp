@@ -1,0 +1,346 @@
+// The inline operations of tuple.h, compiled with a hostile caller's flags
+// (inline_ops.cpp), give the bits of the library's out-of-line definitions
+// on random and special inputs, aliasing calls included.
+//
+// This file is compiled with the library's exact options and calls the
+// out-of-line definitions only; it is linked with the hostile flags, so
+// that -ffast-math's start-up code runs as it would in such a program.
+#define GEOMETRY_OUT_OF_LINE_CALLS
+#include "geometry/tuple.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "geometry/matrix.h"
+#include "inline_ops.h"
+#include "support/same_bits.h"
+
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
+using geometry::Matrix4;
+using geometry::Point;
+using geometry::Tuple4;
+using geometry::Vector;
+
+namespace {
+
+// -ffast-math's start-up code makes the CPU flush subnormal results to zero
+// (and, on x86, read subnormal inputs as zero) for the whole process. The
+// library cannot undo that, so the test does, to see subnormals at all.
+void keepSubnormals()
+{
+#if defined(__SSE__) || defined(_M_X64)
+    const unsigned flushToZero = 1u << 15, denormalsAreZero = 1u << 6;
+    _mm_setcsr(_mm_getcsr() & ~(flushToZero | denormalsAreZero));
+#elif defined(__aarch64__)
+    std::uint64_t fpcr;
+    __asm__ __volatile__("mrs %0, fpcr" : "=r"(fpcr));
+    fpcr &= ~(std::uint64_t{1} << 24);  // FZ
+    __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr));
+#elif defined(__arm__) && defined(__ARM_FP)
+    std::uint32_t fpscr;
+    __asm__ __volatile__("vmrs %0, fpscr" : "=r"(fpscr));
+    fpscr &= ~(std::uint32_t{1} << 24);  // FZ
+    __asm__ __volatile__("vmsr fpscr, %0" : : "r"(fpscr));
+#endif
+}
+
+double fromBits(std::uint64_t bits)
+{
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Random doubles, a third of them special. The specials are made from bit
+// patterns, so that no flag of this file's compiler can change them.
+class Inputs {
+public:
+    double next()
+    {
+        static const double special[] = {
+            fromBits(0x0000000000000000),  // +0
+            fromBits(0x8000000000000000),  // -0
+            fromBits(0x0000000000000001),  // the smallest subnormal
+            fromBits(0x800c000000000000),  // a negative subnormal
+            fromBits(0x0010000000000000),  // the smallest normal
+            fromBits(0x7ff0000000000000),  // +inf
+            fromBits(0xfff0000000000000),  // -inf
+            fromBits(0x7ff8000000000000),  // NaN
+            fromBits(0x7e37e43c8800759c),  // 1e300: squares overflow
+            fromBits(0x81d0000000000000),  // -2^-738: squares underflow
+            fromBits(0x3ff0000000000000),  // 1
+            fromBits(0x3ff0000004000000),  // 1 + 2^-30: products whose low bits a fused operation keeps
+            fromBits(0xbff0000008000000),  // -(1 + 2^-29)
+        };
+        const double pick = pick_(random_);
+        if (pick < 1.0 / 3.0) {
+            return special[index_(random_) % (sizeof special / sizeof special[0])];
+        }
+        const double value = value_(random_);
+        return pick < 0.8 ? value : value * 0x1p-1000;  // some products subnormal
+    }
+    Vector vector()
+    {
+        Vector v(next(), next(), next());
+        v.w = next();  // read by none of the operations
+        return v;
+    }
+    Point point()
+    {
+        Point p(next(), next(), next());
+        p.w = next();
+        return p;
+    }
+    Tuple4 tuple()
+    {
+        return Tuple4(next(), next(), next(), next());
+    }
+    Matrix4 matrix()
+    {
+        Matrix4 m;
+        for (auto& row : m.m) {
+            for (double& element : row) {
+                element = next();
+            }
+        }
+        return m;
+    }
+
+private:
+    std::mt19937_64 random_{20261215};
+    std::uniform_real_distribution<double> value_{-100.0, 100.0};
+    std::uniform_real_distribution<double> pick_{0.0, 1.0};
+    std::uniform_int_distribution<int> index_{0, 1000};
+};
+
+struct Case {
+    Vector a, b;
+    Point from, to;
+    Matrix4 m;
+    Tuple4 t;
+};
+
+// Up to five result doubles of one operation.
+struct Results {
+    double values[5];
+    int count;
+};
+
+Results of(const Tuple4& t)
+{
+    return {{t.x, t.y, t.z, t.w}, 4};
+}
+
+Results of(double length, const Tuple4& t)
+{
+    return {{length, t.x, t.y, t.z, t.w}, 5};
+}
+
+// Every receiver starts as garbage, to see that all four fields are written.
+const Vector kGarbage(-7.25, 7.25, -7.25);
+
+struct Operation {
+    const char* name;
+    Results (*reference)(const Case&);
+    Results (*inlined)(const Case&);
+};
+
+const Operation kOperations[] = {
+    {"r.cross(a, b)",
+     [](const Case& c) {
+         Vector r = kGarbage;
+         r.cross(c.a, c.b);
+         return of(r);
+     },
+     [](const Case& c) {
+         Vector r = kGarbage;
+         inlineops::cross(r, c.a, c.b);
+         return of(r);
+     }},
+    {"a.cross(a, b)",
+     [](const Case& c) {
+         Vector a = c.a;
+         a.cross(a, c.b);
+         return of(a);
+     },
+     [](const Case& c) {
+         Vector a = c.a;
+         inlineops::crossIntoA(a, c.b);
+         return of(a);
+     }},
+    {"b.cross(a, b)",
+     [](const Case& c) {
+         Vector b = c.b;
+         b.cross(c.a, b);
+         return of(b);
+     },
+     [](const Case& c) {
+         Vector b = c.b;
+         inlineops::crossIntoB(c.a, b);
+         return of(b);
+     }},
+    // x - x is 0 only for finite x: inf and NaN give NaN.
+    {"a.cross(a, a)",
+     [](const Case& c) {
+         Vector a = c.a;
+         a.cross(a, a);
+         return of(a);
+     },
+     [](const Case& c) {
+         Vector a = c.a;
+         inlineops::crossSelf(a);
+         return of(a);
+     }},
+    {"a.dot(b)",
+     [](const Case& c) {
+         return Results{{c.a.dot(c.b)}, 1};
+     },
+     [](const Case& c) {
+         return Results{{inlineops::dot(c.a, c.b)}, 1};
+     }},
+    {"a.dot(a)",
+     [](const Case& c) {
+         return Results{{c.a.dot(c.a)}, 1};
+     },
+     [](const Case& c) {
+         return Results{{inlineops::dotSelf(c.a)}, 1};
+     }},
+    {"Vector(from, to)",
+     [](const Case& c) {
+         Vector r = kGarbage;
+         r = Vector(c.from, c.to);
+         return of(r);
+     },
+     [](const Case& c) {
+         Vector r = kGarbage;
+         inlineops::between(r, c.from, c.to);
+         return of(r);
+     }},
+    {"Vector(from, from)",
+     [](const Case& c) {
+         Vector r = kGarbage;
+         r = Vector(c.from, c.from);
+         return of(r);
+     },
+     [](const Case& c) {
+         Vector r = kGarbage;
+         inlineops::betweenSame(r, c.from);
+         return of(r);
+     }},
+    {"a.normalize()",
+     [](const Case& c) {
+         Vector a = c.a;
+         const double length = a.normalize();
+         return of(length, a);
+     },
+     [](const Case& c) {
+         Vector a = c.a;
+         const double length = inlineops::normalize(a);
+         return of(length, a);
+     }},
+    {"r.multiply(m, t)",
+     [](const Case& c) {
+         Tuple4 r = kGarbage;
+         r.multiply(c.m, c.t);
+         return of(r);
+     },
+     [](const Case& c) {
+         Tuple4 r = kGarbage;
+         inlineops::multiply(r, c.m, c.t);
+         return of(r);
+     }},
+    {"t.multiply(m, t)",
+     [](const Case& c) {
+         Tuple4 t = c.t;
+         t.multiply(c.m, t);
+         return of(t);
+     },
+     [](const Case& c) {
+         Tuple4 t = c.t;
+         inlineops::multiplyInPlace(c.m, t);
+         return of(t);
+     }},
+    {"r.multiply(affine m, t)",
+     [](const Case& c) {
+         Matrix4 affine = c.m;
+         affine.m[3][0] = affine.m[3][1] = affine.m[3][2] = 0.0;
+         affine.m[3][3] = 1.0;
+         Tuple4 r = kGarbage;
+         r.multiply(affine, c.t);
+         return of(r);
+     },
+     [](const Case& c) {
+         Tuple4 r = kGarbage;
+         inlineops::multiplyAffine(r, c.m, c.t);
+         return of(r);
+     }},
+};
+
+std::string describe(const Case& c)
+{
+    const double values[] = {c.a.x,    c.a.y,  c.a.z,  c.b.x,  c.b.y, c.b.z, c.from.x, c.from.y,
+                             c.from.z, c.to.x, c.to.y, c.to.z, c.t.x, c.t.y, c.t.z,    c.t.w};
+    std::string text = "a, b, from, to, t:";
+    for (double value : values) {
+        text += " " + testsupport::describe(value);
+    }
+    return text;
+}
+
+TEST(InlineArithmetic, TakesThePathThatTheCallersFlagsAllow)
+{
+    // Inline wherever double is evaluated in double and the CPU has a
+    // register constraint for it; never with x87 arithmetic.
+    EXPECT_EQ(inlineops::inlineArithmetic(), GEOMETRY_EXPECT_INLINE);
+}
+
+TEST(InlineArithmetic, SubnormalsAreNotFlushed)
+{
+    volatile double smallestNormal = 0x1p-1022;
+    volatile double smallest = 0x1p-1074;
+    EXPECT_SAME_BITS(smallestNormal * 0.5, 0x1p-1023);  // not flushed to zero
+    EXPECT_SAME_BITS(smallest * 2.0, 0x1p-1073);        // not read as zero
+}
+
+TEST(InlineArithmetic, SameBitsAsTheOutOfLineDefinitions)
+{
+    Inputs inputs;
+    const int kCases = 20000;
+    int failures = 0;
+    for (int i = 0; i < kCases && failures < 10; ++i) {
+        const Case c = {inputs.vector(), inputs.vector(), inputs.point(),
+                        inputs.point(),  inputs.matrix(), inputs.tuple()};
+        for (const Operation& operation : kOperations) {
+            const Results expected = operation.reference(c);
+            const Results actual = operation.inlined(c);
+            for (int k = 0; k < expected.count; ++k) {
+                const ::testing::AssertionResult same =
+                    testsupport::sameBits("inline", "out of line", actual.values[k], expected.values[k]);
+                if (!same) {
+                    ADD_FAILURE() << operation.name << ", case " << i << ", result " << k << ":\n"
+                                  << same.message() << "\n"
+                                  << describe(c);
+                    ++failures;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    keepSubnormals();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
