@@ -17,6 +17,8 @@ set(DOXYGEN_QUIET YES)
 set(DOXYGEN_GENERATE_LATEX NO)
 set(DOXYGEN_JAVADOC_AUTOBRIEF YES)
 set(DOXYGEN_SORT_MEMBER_DOCS NO)
+# The inline definitions' machinery is not part of the interface.
+set(DOXYGEN_EXCLUDE_SYMBOLS geometry::detail GEOMETRY_ALWAYS_INLINE GEOMETRY_DOUBLE_REGISTER GEOMETRY_PACKED_LANES)
 
 get_target_property(geometry_public_headers geometry HEADER_SET)
 get_target_property(geometry_generated_headers geometry HEADER_SET_generated_headers)

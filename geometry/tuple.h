@@ -1,23 +1,24 @@
-// Points and vectors in homogeneous coordinates.
-//
-// A Tuple4 is four doubles (x, y, z, w). A Point is a tuple with w = 1 (a
-// position), a Vector one with w = 0 (a direction).
-//
-// The arithmetic must round the same whatever flags the caller is compiled
-// with. tuple.cpp holds the out-of-line definitions, compiled with the
-// library's exact options: they are the reference. With GCC and Clang, on a
-// CPU that evaluates double in double and has a register constraint for it,
-// this header also defines the small operations inline (see the end of the
-// file), with every input and every rounded intermediate passed through an
-// empty asm statement: the compiler must then treat each as an unknown value
-// in a register, so that it can neither fuse a multiply into a later add,
-// nor reassociate, nor fold 0.0 + p, x - x or 0 * x, whatever -ffast-math or
-// -ffp-contract allow. Elsewhere (MSVC, x87 arithmetic, other compilers) the
-// calls go to the out-of-line definitions. GEOMETRY_INLINE_ARITHMETIC tells
-// which: 1 for the inline definitions, 0 for the calls.
-//
-// No barrier helps against flush-to-zero: a program linked with -ffast-math
-// or -Ofast sets it for the whole process at start-up, the library included.
+/// \file
+/// Points and vectors in homogeneous coordinates.
+///
+/// A Tuple4 is four doubles (x, y, z, w). A Point is a tuple with w = 1 (a
+/// position), a Vector one with w = 0 (a direction).
+///
+/// The arithmetic must round the same whatever flags the caller is compiled
+/// with. tuple.cpp holds the out-of-line definitions, compiled with the
+/// library's exact options: they are the reference. With GCC and Clang, on a
+/// CPU that evaluates double in double and has a register constraint for it,
+/// this header also defines the small operations inline (see the end of the
+/// file), with every input and every rounded intermediate passed through an
+/// empty asm statement: the compiler must then treat each as an unknown value
+/// in a register, so that it can neither fuse a multiply into a later add,
+/// nor reassociate, nor fold 0.0 + p, x - x or 0 * x, whatever -ffast-math or
+/// -ffp-contract allow. Elsewhere (MSVC, x87 arithmetic, other compilers) the
+/// calls go to the out-of-line definitions. GEOMETRY_INLINE_ARITHMETIC tells
+/// which: 1 for the inline definitions, 0 for the calls.
+///
+/// No barrier helps against flush-to-zero: a program linked with -ffast-math
+/// or -Ofast sets it for the whole process at start-up, the library included.
 #ifndef GEOMETRY_TUPLE_H
 #define GEOMETRY_TUPLE_H
 
@@ -52,8 +53,12 @@
 // definitions out: every call then goes to the library's (its own sources
 // do this, and the tests, to reach the reference).
 #if defined(GEOMETRY_DOUBLE_REGISTER) && !defined(GEOMETRY_OUT_OF_LINE_CALLS)
+/// 1 where this header defines the small operations inline (behind
+/// barriers), 0 where their calls go to the library.
 #define GEOMETRY_INLINE_ARITHMETIC 1
 #else
+/// 1 where this header defines the small operations inline (behind
+/// barriers), 0 where their calls go to the library.
 #define GEOMETRY_INLINE_ARITHMETIC 0
 #endif
 // Packed lanes, where the register that holds a double holds two (SSE2 on
@@ -74,68 +79,89 @@
 
 namespace geometry {
 
+/// Four doubles (x, y, z, w): the base of Point and Vector.
 class Tuple4 {
 public:
-    double x;
-    double y;
-    double z;
-    double w;
+    double x;  ///< The first coordinate.
+    double y;  ///< The second coordinate.
+    double z;  ///< The third coordinate.
+    double w;  ///< The homogeneous weight: 1 for a position, 0 for a direction.
 
-    Tuple4();  // (0, 0, 0, 1)
+    /// (0, 0, 0, 1).
+    Tuple4();
+    /// (x, y, z, w) as given.
     Tuple4(double x, double y, double z, double w);
+    /// Copies x, y, z, w.
     Tuple4(const Tuple4& other);
+    /// Copies x, y, z, w.
     Tuple4& operator=(const Tuple4& other) = default;
+    /// Does nothing: a tuple owns no resource.
     ~Tuple4();
 
-    // Writes "x y z w" as four "%10.4lf" fields separated by single spaces,
-    // with no line end, to standard output.
+    /// Writes "x y z w" as four "%10.4lf" fields separated by single spaces,
+    /// with no line end, to standard output.
     void print() const;
 
-    // Sets this tuple to a . b, with b taken as a column: row r of a gives
-    //   (((0 + m[r][0]*b.x) + m[r][1]*b.y) + m[r][2]*b.z) + m[r][3]*b.w,
-    // every product and sum rounded on its own, as in Matrix4::multiply. b may
-    // be this tuple itself. No result is -0.0. An affine matrix keeps w = 1 for
-    // a point and w = 0 for a vector with finite coordinates; an infinite
-    // coordinate meets a zero of row 3 and makes w NaN (0 * inf is NaN).
+    /// Sets this tuple to a . b, with b taken as a column: row r of a gives
+    ///   (((0 + m[r][0]*b.x) + m[r][1]*b.y) + m[r][2]*b.z) + m[r][3]*b.w,
+    /// every product and sum rounded on its own, as in Matrix4::multiply. b may
+    /// be this tuple itself. No result is -0.0. An affine matrix keeps w = 1 for
+    /// a point and w = 0 for a vector with finite coordinates; an infinite
+    /// coordinate meets a zero of row 3 and makes w NaN (0 * inf is NaN).
     void multiply(const Matrix4& a, const Tuple4& b);
 };
 
+/// A position: a tuple with w = 1.
 class Point : public Tuple4 {
 public:
-    Point();  // the origin, (0, 0, 0, 1)
+    /// The origin, (0, 0, 0, 1).
+    Point();
+    /// (x, y, z, 1).
     Point(double x, double y, double z);
+    /// Copies x, y, z, w.
     Point(const Point& other);
+    /// Copies x, y, z, w.
     Point& operator=(const Point& other) = default;
+    /// Does nothing.
     ~Point();
 };
 
+/// A direction: a tuple with w = 0.
 class Vector : public Tuple4 {
 public:
-    Vector();  // (0, 0, 0, 0)
+    /// (0, 0, 0, 0).
+    Vector();
+    /// (x, y, z, 0).
     Vector(double x, double y, double z);
-    // The direction from one point to another: to - from, with w = 0.
+    /// The direction from one point to another: to - from, with w = 0.
     Vector(const Point& from, const Point& to);
+    /// Copies x, y, z, w.
     Vector(const Vector& other);
+    /// Copies x, y, z, w.
     Vector& operator=(const Vector& other) = default;
+    /// Does nothing.
     ~Vector();
 
-    // Scales x, y, z to unit length and returns the length before scaling.
-    // A vector whose length is exactly zero is left as it is.
+    /// Scales x, y, z to unit length and returns the length before scaling:
+    /// sqrt((x*x + y*y) + z*z), then true divisions by it. A vector whose
+    /// length is exactly zero is left as it is.
     double normalize();
 
-    // Sets this vector to a x b (right-handed) with w = 0. Either operand may
-    // be this vector itself.
+    /// Sets this vector to a x b (right-handed) with w = 0. Either operand may
+    /// be this vector itself.
     void cross(const Vector& a, const Vector& b);
 
-    // (x*b.x + y*b.y) + z*b.z, the grouping of normalize; w plays no part.
+    /// (x*b.x + y*b.y) + z*b.z, the grouping of normalize; w plays no part.
     double dot(const Vector& b) const;
 };
 
-// Each element of the array becomes a . element, bit for bit as
-// Tuple4::multiply computes it. A count of 0 does nothing (then the pointer
-// may be null).
+/// Each element of the array becomes a . element, bit for bit as
+/// Tuple4::multiply computes it. A count of 0 does nothing (then the pointer
+/// may be null).
 void multiply(const Matrix4& a, Tuple4* tuples, std::size_t count);
+/// As multiply() for tuples, for an array of points.
 void multiply(const Matrix4& a, Point* points, std::size_t count);
+/// As multiply() for tuples, for an array of vectors.
 void multiply(const Matrix4& a, Vector* vectors, std::size_t count);
 
 // The arithmetic of the operations above, each order of evaluation written
