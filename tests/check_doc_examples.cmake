@@ -3,7 +3,9 @@
 # followed by a line "Its output:" and a ``` block holding exactly what the
 # program prints.
 #   cmake -DDOC=page.md -DCXX_COMPILER=... -DINCLUDE_DIRS=a;b -DLIBRARY=... -DWORK_DIR=...
-#         -P check_doc_examples.cmake
+#         [-DLINKER_FLAGS=...] -P check_doc_examples.cmake
+# LINKER_FLAGS are the build's own (a sanitizer build's library needs its
+# run-time).
 cmake_minimum_required(VERSION 3.25)
 
 file(READ "${DOC}" page)
@@ -15,6 +17,7 @@ if(count EQUAL 0)
     message(FATAL_ERROR "${DOC}: no checked example")
 endif()
 
+separate_arguments(linker_flags UNIX_COMMAND "${LINKER_FLAGS}")
 set(include_flags)
 foreach(dir IN LISTS INCLUDE_DIRS)
     list(APPEND include_flags "-I${dir}")
@@ -32,7 +35,7 @@ foreach(example IN LISTS examples)
     set(source "${WORK_DIR}/example${number}.cpp")
     set(program "${WORK_DIR}/example${number}")
     file(WRITE "${source}" "${code}")
-    execute_process(COMMAND "${CXX_COMPILER}" -std=c++17 ${include_flags} "${source}" "${LIBRARY}" -o "${program}"
+    execute_process(COMMAND "${CXX_COMPILER}" -std=c++17 ${include_flags} "${source}" "${LIBRARY}" ${linker_flags} -o "${program}"
         RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "${DOC}, example ${number}: does not build\n${log}")

@@ -50,7 +50,9 @@ if(PKG_CONFIG)
     run(${PKG_CONFIG} --cflags --libs geometry)
     separate_arguments(pkg_flags UNIX_COMMAND "${output}")
     separate_arguments(consumer_flags UNIX_COMMAND "${CONSUMER_FLAGS}")
-    run(${CXX_COMPILER} ${consumer_flags} -o "${WORK_DIR}/consumer-pkg-config" "${CONSUMER_DIR}/main.cpp" ${pkg_flags})
+    separate_arguments(linker_flags UNIX_COMMAND "${LINKER_FLAGS}")  # a sanitizer build's run-time
+    run(${CXX_COMPILER} ${consumer_flags} -o "${WORK_DIR}/consumer-pkg-config" "${CONSUMER_DIR}/main.cpp" ${pkg_flags}
+        ${linker_flags})
     run("${WORK_DIR}/consumer-pkg-config")
     message(STATUS "pkg-config: ${output}")
 else()
