@@ -3,12 +3,13 @@
 // Outline (Ziv's strategy):
 // 1. Arguments below 2^-27 in magnitude need no evaluation: their sine rounds
 //    to the argument and their cosine to 1.
-// 2. Fast path: reduce |x| modulo pi/512 with exact integer arithmetic,
-//    evaluate sin and cos of the remainder in double-double, combine them
-//    with a table of sin(i*pi/512) and cos(i*pi/512), and keep the result
-//    when its proven error bound (relative 2^-67) cannot change its rounding.
+// 2. Fast path: reduce |x| modulo pi/512 (Cody and Waite below 2^20, else
+//    Payne and Hanek in integers), evaluate sin and cos of the remainder in
+//    double-double, combine them with a table of sin(i*pi/512) and
+//    cos(i*pi/512), and keep the result when its proven error bound
+//    (relative 2^-67.5, tested as 2^-67) cannot change its rounding.
 // 3. Accurate path, for the few arguments whose value lies too near a
-//    rounding boundary: the same reduction modulo pi/2 and Taylor series in
+//    rounding boundary: the integer reduction modulo pi/2 and Taylor series in
 //    256-bit fixed point, with an error bound counted in units of the last
 //    bit and an exact rounding test. Exhaustive searches for the hardest
 //    cases of binary64 sine and cosine (Lefevre and Muller; the CORE-MATH
