@@ -103,8 +103,9 @@ def main():
                    [x for _, x in candidates[:48]]))
 
     # Arguments whose fast-path double-double, rounded, gives the wrong double
-    # (its rounding test must send them on): found by a search over 60 million
-    # seeded random arguments, comparing that rounding with the final value.
+    # (its rounding test must send them on): the first 12 that a search over
+    # seeded random arguments found, comparing that rounding with the final
+    # value (56 in 30 million arguments).
     traps = [float.fromhex(h) for h in (
         "0x1.a24821ce292d2p+11", "-0x1.b2d609ff7c864p+28", "0x1.414280cd574e9p+957", "-0x1.e0d1e2ae55e3dp+28",
         "0x1.85f19b2a15c5bp+797", "0x1.b492f7cb3d9bp+27", "0x1.804926c1b6f3cp+944", "0x1.33482e38853eap+11",
