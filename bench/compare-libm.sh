@@ -24,21 +24,39 @@ done
 
 python3 - "$out" <<'PY'
 import glob, json, os, statistics, sys
+# times[name] = [(round file, ns), ...]
 times = {}
 for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
     for b in json.load(open(path))["benchmarks"]:
         if b.get("run_type") == "iteration":
-            times.setdefault(b["run_name"], []).append(b["cpu_time"])
-m = {name: statistics.median(v) for name, v in times.items()}
-print("| arguments | sin + cos (C library) | sine + cosine | ratio | sineCosine | ratio |")
-print("|---|---|---|---|---|---|")
-for r in ("1000 turns", "1e9"):
-    libm = m["sin + cos %s/libm" % r]
-    apart = m["sine + cosine %s/project" % r]
-    both = m["sineCosine %s/project" % r]
-    print("| up to %s | %.2f ns | %.2f ns | **%.2f** | %.2f ns | **%.2f** |" % (r, libm, apart, apart / libm, both, both / libm))
-p, g, e = m["rotation/project"], m["rotation/glm"], m["rotation/eigen"]
-print()
-print("| rotation, angles up to 360 | project %.2f ns | GLM %.2f ns | Eigen %.2f ns | project / faster peer **%.2f** |"
-      % (p, g, e, p / min(g, e)))
+            times.setdefault(b["run_name"], []).append((path, b["cpu_time"]))
+
+# On a shared host there are stretches in which every call and return costs
+# more; the allocation probe shows them. A round is quiet when its probe
+# median is within 25% of the fastest round's.
+PROBE = "allocation probe/machine"
+per_round = {}
+for path, ns in times[PROBE]:
+    per_round.setdefault(path, []).append(ns)
+probe = {path: statistics.median(v) for path, v in per_round.items()}
+quiet = {path for path, m in probe.items() if m <= 1.25 * min(probe.values())}
+
+def table(rounds, title):
+    m = {name: statistics.median([ns for path, ns in v if path in rounds]) for name, v in times.items()}
+    print(title)
+    print("| arguments | sin + cos (C library) | sine + cosine | ratio | sineCosine | ratio |")
+    print("|---|---|---|---|---|---|")
+    for r in ("1000 turns", "1e9"):
+        libm = m["sin + cos %s/libm" % r]
+        apart = m["sine + cosine %s/project" % r]
+        both = m["sineCosine %s/project" % r]
+        print("| up to %s | %.2f ns | %.2f ns | **%.2f** | %.2f ns | **%.2f** |"
+              % (r, libm, apart, apart / libm, both, both / libm))
+    p, g, e = m["rotation/project"], m["rotation/glm"], m["rotation/eigen"]
+    print("| rotation, angles up to 360 | project %.2f ns | GLM %.2f ns | Eigen %.2f ns | project / faster peer **%.2f** | |"
+          % (p, g, e, p / min(g, e)))
+    print()
+
+table(set(probe), "all %d rounds" % len(probe))
+table(quiet, "the %d quiet rounds of %d (allocation probe within 25%% of its fastest)" % (len(quiet), len(probe)))
 PY

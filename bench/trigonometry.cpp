@@ -107,6 +107,25 @@ BENCHMARK(rotationProject)->Name("rotation/project");
 BENCHMARK(rotationGlm)->Name("rotation/glm");
 BENCHMARK(rotationEigen)->Name("rotation/eigen");
 
+// The machine's state, with no code of the library or of the peers: three
+// allocations and deletions (compare-libm.sh keeps the rounds in which this
+// is near its fastest).
+void allocationProbe(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double* a = new double(1.0);
+        double* b = new double(2.0);
+        double* c = new double(3.0);
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        benchmark::DoNotOptimize(c);
+        delete a;
+        delete b;
+        delete c;
+    }
+}
+BENCHMARK(allocationProbe)->Name("allocation probe/machine");
+
 }  // namespace
 
 BENCHMARK_MAIN();

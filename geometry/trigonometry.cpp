@@ -420,22 +420,20 @@ GEOMETRY_INLINE bool roundingIsSettled(double hi, double lo)
 // The rows (a, b) of sin(quarter * pi/2 + i pi/512 + r) for quarter 0 to 3.
 GEOMETRY_INLINE void rowFor(unsigned quarter, unsigned step, double& aHigh, double& aLow, double& bHigh, double& bLow)
 {
+    // Quarter 0: (S, C), 1: (C, -S), 2: (-S, -C), 3: (-C, S). Chosen without
+    // branches, which random arguments would mispredict: odd quarters swap
+    // S and C; a is negated in quarters 2 and 3, b in quarters 1 and 2.
+    // Negation only flips the sign bit.
     const double* row = tables::kSineCosineSteps[step];
-    const double s0 = row[0], s1 = row[1], c0 = row[2], c1 = row[3];
-    switch (quarter & 3) {
-        case 0:
-            aHigh = s0, aLow = s1, bHigh = c0, bLow = c1;
-            break;
-        case 1:
-            aHigh = c0, aLow = c1, bHigh = -s0, bLow = -s1;
-            break;
-        case 2:
-            aHigh = -s0, aLow = -s1, bHigh = -c0, bLow = -c1;
-            break;
-        default:
-            aHigh = -c0, aLow = -c1, bHigh = s0, bLow = s1;
-            break;
-    }
+    const unsigned swap = quarter & 1;
+    const std::uint64_t aSign = static_cast<std::uint64_t>((quarter >> 1) & 1) << 63;
+    const std::uint64_t bSign = static_cast<std::uint64_t>((quarter ^ (quarter >> 1)) & 1) << 63;
+    const double* a = row + 2 * swap;
+    const double* b = row + 2 - 2 * swap;
+    aHigh = fromBits(bitsOf(a[0]) ^ aSign);
+    aLow = fromBits(bitsOf(a[1]) ^ aSign);
+    bHigh = fromBits(bitsOf(b[0]) ^ bSign);
+    bLow = fromBits(bitsOf(b[1]) ^ bSign);
 }
 
 // sin(x) for cosineShift 0, cos(x) for 1 (cos x = sin(x + pi/2)), of |x|.
