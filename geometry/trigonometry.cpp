@@ -23,6 +23,7 @@
 // operation below is rounded on its own, the same on every platform.
 #include "geometry/trigonometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -425,7 +426,7 @@ GEOMETRY_INLINE void rowFor(unsigned quarter, unsigned step, double& aHigh, doub
     // S and C; a is negated in quarters 2 and 3, b in quarters 1 and 2.
     // Negation only flips the sign bit.
     const double* row = tables::kSineCosineSteps[step];
-    const unsigned swap = quarter & 1;
+    const std::size_t swap = quarter & 1U;
     const std::uint64_t aSign = static_cast<std::uint64_t>((quarter >> 1) & 1) << 63;
     const std::uint64_t bSign = static_cast<std::uint64_t>((quarter ^ (quarter >> 1)) & 1) << 63;
     const double* a = row + 2 * swap;
