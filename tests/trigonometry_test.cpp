@@ -86,6 +86,29 @@ TEST(Trigonometry, EachAccurateLevelAloneGivesTheSameBits)
     }
 }
 
+// Cosines within the fast path's error bound of the midpoint below 1, a power
+// of two whose rounding interval is narrower below it: the fast path must
+// hand them on, whichever side of the midpoint they lie.
+TEST(Trigonometry, ValuesAtAMidpointBelowAPowerOfTwoTakeTheAccuratePath)
+{
+    struct Midpoint {
+        double x, cosine;
+    } const cases[] = {
+        {0x1.6a09e667f3bccp-27, 1.0},                   // cos x - (1 - 2^-54) is about +1e-32
+        {0x1.6a09e667f3bcdp-27, 0x1.fffffffffffffp-1},  // and about -7e-33
+    };
+    for (const Midpoint& c : cases) {
+        SCOPED_TRACE(testsupport::describe(c.x));
+        double s = 0.0;
+        double co = 0.0;
+        int sinePath = 0;
+        int cosinePath = 0;
+        paths::sineCosineTraced(c.x, s, co, sinePath, cosinePath);
+        EXPECT_GE(cosinePath, paths::kAccurate);
+        EXPECT_SAME_BITS(co, c.cosine);
+    }
+}
+
 TEST(Trigonometry, SpecialArguments)
 {
     struct Special {
@@ -140,6 +163,9 @@ TEST(Trigonometry, TheRotationsSinglePrecisionValuesAreThoseOfTheDoubles)
         {0x1.8177cefdf9572p+1, 0.12975698709487915F, -0.9915458559989929F},
         {0x1.9c84c93b6ea6p+14, -0.680280327796936F, 0.7329520583152771F},
         {0x1.73bdc4307026fp+2, -0.4570964574813843F, 0.8894171118736267F},
+        // sin x just above the midpoint below 0.5, a power of two: the
+        // rounding interval of 0.5 is narrower below it.
+        {0x1.0c1522ef09fc4p-1, 0.5F, 0.8660253882408142F},
     };
     for (const Single& n : nearBoundaries) {
         SCOPED_TRACE(testsupport::describe(n.x));
