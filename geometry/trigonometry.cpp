@@ -263,12 +263,30 @@ struct FastReduced {
 // below k * 2^-140 together, and the last two sums, below 2^-105 |r|. Kept
 // only when |r| >= k * 2^-49, where this is below 2^-89.9 |r|, as the integer
 // reduction's is.
+// k, the whole number of steps of pi/512 nearest |x| (or one next to it).
+GEOMETRY_INLINE double nearestSteps(double ax)
+{
+    const double shifter = 0x1.8p52;  // adding it rounds to an integer (|y| < 2^51)
+    return (ax * tables::kStepsPerRadian + shifter) - shifter;
+}
+
+// (|x| - k * part 1) - k * part 2: both differences exact (see above).
+GEOMETRY_INLINE double lessTwoParts(double ax, double k)
+{
+    return (ax - k * tables::kPiOver512Part[0]) - k * tables::kPiOver512Part[1];
+}
+
+// k modulo one turn (1024 steps).
+GEOMETRY_INLINE unsigned stepsInTurn(double k)
+{
+    return static_cast<unsigned>(static_cast<std::int64_t>(k)) & 1023;
+}
+
 GEOMETRY_INLINE bool reduceCodyWaite(double ax, FastReduced& out)
 {
     const double* part = tables::kPiOver512Part;
-    const double shifter = 0x1.8p52;  // adding it rounds to an integer (|y| < 2^51)
-    const double k = (ax * tables::kStepsPerRadian + shifter) - shifter;
-    const double second = (ax - k * part[0]) - k * part[1];  // both exact
+    const double k = nearestSteps(ax);
+    const double second = lessTwoParts(ax, k);
     double high;
     double highError;
     twoSum(second, -(k * part[2]), high, highError);
@@ -279,7 +297,7 @@ GEOMETRY_INLINE bool reduceCodyWaite(double ax, FastReduced& out)
     if (magnitude(high) < k * 0x1p-49) {
         return false;
     }
-    const unsigned units = static_cast<unsigned>(static_cast<std::int64_t>(k)) & 1023;
+    const unsigned units = stepsInTurn(k);
     out = {high, low, units >> 8, units & 255};
     return true;
 }
@@ -438,16 +456,23 @@ GEOMETRY_INLINE void rowFor(unsigned quarter, unsigned step, double& aHigh, doub
 }
 
 // sin(x) for cosineShift 0, cos(x) for 1 (cos x = sin(x + pi/2)), of |x|.
-GEOMETRY_INLINE bool fastValue(const FastReduced& reduced, const FastSeries& s, unsigned cosineShift, double& result)
+GEOMETRY_INLINE void fastApproximation(const FastReduced& reduced, const FastSeries& s, unsigned cosineShift,
+                                       double& hi, double& lo)
 {
     double aHigh;
     double aLow;
     double bHigh;
     double bLow;
     rowFor(reduced.quarter + cosineShift, reduced.step, aHigh, aLow, bHigh, bLow);
+    evaluateFast(aHigh, aLow, bHigh, bLow, s, hi, lo);
+}
+
+// As fastApproximation, rounded; false when the rounding is not settled.
+GEOMETRY_INLINE bool fastValue(const FastReduced& reduced, const FastSeries& s, unsigned cosineShift, double& result)
+{
     double hi;
     double lo;
-    evaluateFast(aHigh, aLow, bHigh, bLow, s, hi, lo);
+    fastApproximation(reduced, s, cosineShift, hi, lo);
     result = hi;
     return roundingIsSettled(hi, lo);
 }
@@ -727,9 +752,20 @@ GEOMETRY_INLINE bool direct(double x, double& s, double& c)
     return false;
 }
 
-GEOMETRY_INLINE void compute(double x, bool wantSine, bool wantCosine, double& s, double& c, int& sinePath,
-                             int& cosinePath)
+// Sine and cosine of x, the ones asked for, and the path that settled each.
+struct Values {
+    double sine = 0.0;
+    double cosine = 0.0;
+    int sinePath = 0;
+    int cosinePath = 0;
+};
+
+GEOMETRY_INLINE void compute(double x, bool wantSine, bool wantCosine, Values& v)
 {
+    double& s = v.sine;
+    double& c = v.cosine;
+    int& sinePath = v.sinePath;
+    int& cosinePath = v.cosinePath;
     if (direct(x, s, c)) {
         sinePath = trigonometry_paths::kDirect;
         cosinePath = trigonometry_paths::kDirect;
@@ -800,14 +836,12 @@ GEOMETRY_INLINE bool sineCosineSingleQuick(double x, float& s, float& c)
     double r = ax;
     unsigned units = 0;
     if (ax >= 0x1.9p-9) {
-        const double* part = tables::kPiOver512Part;
-        const double shifter = 0x1.8p52;
-        const double k = (ax * tables::kStepsPerRadian + shifter) - shifter;
-        r = (((ax - k * part[0]) - k * part[1]) - k * part[2]) - k * part[3];
+        const double k = nearestSteps(ax);
+        r = (lessTwoParts(ax, k) - k * tables::kPiOver512Part[2]) - k * tables::kPiOver512Part[3];
         if (magnitude(r) < k * 0x1p-89) {
             return false;
         }
-        units = static_cast<unsigned>(static_cast<std::int64_t>(k)) & 1023;
+        units = stepsInTurn(k);
     }
     // sin r - r and cos r - 1 to r^5/120 and r^4/24: the first dropped terms
     // are below 2^-62 |r| and 2^-59 (|r| < 2^-8.34).
@@ -836,40 +870,36 @@ GEOMETRY_INLINE bool sineCosineSingleQuick(double x, float& s, float& c)
 
 double sine(double radians)
 {
-    double s = 0.0;
-    double c = 0.0;
-    int sinePath = 0;
-    int cosinePath = 0;
-    compute(radians, true, false, s, c, sinePath, cosinePath);
-    return s;
+    Values v;
+    compute(radians, true, false, v);
+    return v.sine;
 }
 
 double cosine(double radians)
 {
-    double s = 0.0;
-    double c = 0.0;
-    int sinePath = 0;
-    int cosinePath = 0;
-    compute(radians, false, true, s, c, sinePath, cosinePath);
-    return c;
+    Values v;
+    compute(radians, false, true, v);
+    return v.cosine;
 }
 
 void sineCosine(double radians, double& s, double& c)
 {
-    double sineValue = 0.0;
-    double cosineValue = 0.0;
-    int sinePath = 0;
-    int cosinePath = 0;
-    compute(radians, true, true, sineValue, cosineValue, sinePath, cosinePath);
-    s = sineValue;
-    c = cosineValue;
+    Values v;
+    compute(radians, true, true, v);
+    s = v.sine;
+    c = v.cosine;
 }
 
 namespace trigonometry_paths {
 
 void sineCosineTraced(double radians, double& s, double& c, int& sinePath, int& cosinePath)
 {
-    compute(radians, true, true, s, c, sinePath, cosinePath);
+    Values v;
+    compute(radians, true, true, v);
+    s = v.sine;
+    c = v.cosine;
+    sinePath = v.sinePath;
+    cosinePath = v.cosinePath;
 }
 
 bool fastSineCosine(double radians, double& sinHigh, double& sinLow, double& cosHigh, double& cosLow)
@@ -881,18 +911,12 @@ bool fastSineCosine(double radians, double& sinHigh, double& sinLow, double& cos
         return false;
     }
     const FastSeries pieces = series(reduced);
-    double aHigh;
-    double aLow;
-    double bHigh;
-    double bLow;
-    rowFor(reduced.quarter, reduced.step, aHigh, aLow, bHigh, bLow);
-    evaluateFast(aHigh, aLow, bHigh, bLow, pieces, sinHigh, sinLow);
+    fastApproximation(reduced, pieces, 0, sinHigh, sinLow);
     if (radians < 0) {
         sinHigh = -sinHigh;
         sinLow = -sinLow;
     }
-    rowFor(reduced.quarter + 1, reduced.step, aHigh, aLow, bHigh, bLow);
-    evaluateFast(aHigh, aLow, bHigh, bLow, pieces, cosHigh, cosLow);
+    fastApproximation(reduced, pieces, 1, cosHigh, cosLow);
     return true;
 }
 
