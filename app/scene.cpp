@@ -50,11 +50,9 @@ const Style kMoved = {"#0e7c7b", "#0e7c7b"};
 const Style kRotationAxis = {"#5d6d7e", "none"};
 const char* const kText = "#1c2833";
 
-// A page coordinate to two decimals, formatted from an integer number of
-// hundredths so that no platform's printf rounding of doubles shows.
-// Halves round away from zero, as lround does; written out so that the
-// program needs nothing from the C library's maths. |value| stays far below
-// 2^52, where a - trunc(a) is exact.
+// The nearest integer, halves away from zero, as lround gives it; written out
+// so that the program needs nothing from the C library's maths. |value|
+// stays far below 2^52, where a - trunc(a) is exact.
 long nearestLong(double value)
 {
     const double a = value < 0.0 ? -value : value;
@@ -65,6 +63,8 @@ long nearestLong(double value)
     return value < 0.0 ? -n : n;
 }
 
+// A page coordinate to two decimals, formatted from an integer number of
+// hundredths so that no platform's printf rounding of doubles shows.
 std::string number(double value)
 {
     const long hundredths = nearestLong(value * 100.0);
