@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "geometry/detail/square_root.h"
 #include "geometry/matrix.h"
 
 // The register that holds a double in arithmetic: SSE2 on x86 (only when
@@ -243,13 +244,14 @@ GEOMETRY_ALWAYS_INLINE double difference(double to, double from)
     return pin(pin(to) - pin(from));
 }
 
-// sqrt((x*x + y*y) + z*z): another grouping can round differently.
+// sqrt((x*x + y*y) + z*z): another grouping can round differently. The
+// root is the instruction's (see squareRoot), never a library call.
 GEOMETRY_ALWAYS_INLINE double length(double x, double y, double z)
 {
     x = pin(x);
     y = pin(y);
     z = pin(z);
-    return pin(std::sqrt(pin(pin(pin(x * x) + pin(y * y)) + pin(z * z))));
+    return pin(squareRoot(pin(pin(pin(x * x) + pin(y * y)) + pin(z * z))));
 }
 
 // True for +0.0 and -0.0 only. Tested on the bits: under -ffinite-math-only

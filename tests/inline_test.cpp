@@ -19,6 +19,7 @@
 #include "geometry/matrix.h"
 #include "inline_ops.h"
 #include "support/same_bits.h"
+#include "support/square_root_cases.h"
 
 #if defined(__SSE__) || defined(_M_X64)
 #include <xmmintrin.h>
@@ -332,6 +333,25 @@ TEST(InlineArithmetic, SameBitsAsTheOutOfLineDefinitions)
                     break;
                 }
             }
+        }
+    }
+}
+
+// Both the library's normalize and the inline one under the hostile flags
+// take the root from the instruction, never from a call that may round
+// twice (see square_root_cases.h).
+TEST(InlineArithmetic, RootsThatRoundingTwiceGetsWrong)
+{
+    for (const testsupport::SquareRootCase& c : testsupport::kSquareRootCases) {
+        SCOPED_TRACE(testsupport::describe(c.length));
+        Vector library(c.x, c.y, c.z);
+        EXPECT_SAME_BITS(library.normalize(), c.length);
+        Vector inlined(c.x, c.y, c.z);
+        EXPECT_SAME_BITS(inlineops::normalize(inlined), c.length);
+        for (const Vector& v : {library, inlined}) {
+            EXPECT_SAME_BITS(v.x, c.unitX);
+            EXPECT_SAME_BITS(v.y, c.unitY);
+            EXPECT_SAME_BITS(v.z, c.unitZ);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "support/capture_stdout.h"
 #include "support/matrix_elements.h"
 #include "support/same_bits.h"
+#include "support/square_root_cases.h"
 
 using geometry::Matrix4;
 using geometry::Point;
@@ -136,6 +137,18 @@ TEST(VectorNormalize, ScalesToUnitLengthAndReturnsTheOldLength)
         v.w = 0.25;  // never read or written
         EXPECT_SAME_BITS(v.normalize(), c.length);
         expectTuple(v, c.x, c.y, c.z, 0.25);
+    }
+}
+
+// The root of the length is the instruction's at every optimisation level:
+// a C library call may round it twice (see square_root_cases.h).
+TEST(VectorNormalize, RootsThatRoundingTwiceGetsWrong)
+{
+    for (const testsupport::SquareRootCase& c : testsupport::kSquareRootCases) {
+        SCOPED_TRACE(testsupport::describe(c.length));
+        Vector v(c.x, c.y, c.z);
+        EXPECT_SAME_BITS(v.normalize(), c.length);
+        expectTuple(v, c.unitX, c.unitY, c.unitZ, 0.0);
     }
 }
 
