@@ -18,6 +18,9 @@ set(DOXYGEN_GENERATE_LATEX NO)
 set(DOXYGEN_JAVADOC_AUTOBRIEF YES)
 set(DOXYGEN_SORT_MEMBER_DOCS NO)
 # The inline definitions' machinery is not part of the interface.
+# geometry/detail/ is installed only because the inline definitions reach
+# it: the reference leaves it out.
+set(DOXYGEN_EXCLUDE_PATTERNS */geometry/detail/*)
 set(DOXYGEN_EXCLUDE_SYMBOLS geometry::detail GEOMETRY_ALWAYS_INLINE GEOMETRY_DOUBLE_REGISTER GEOMETRY_PACKED_LANES)
 
 get_target_property(geometry_public_headers geometry HEADER_SET)
