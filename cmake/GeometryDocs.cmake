@@ -21,7 +21,7 @@ set(DOXYGEN_SORT_MEMBER_DOCS NO)
 # geometry/detail/ is installed only because the inline definitions reach
 # it: the reference leaves it out.
 set(DOXYGEN_EXCLUDE_PATTERNS */geometry/detail/*)
-set(DOXYGEN_EXCLUDE_SYMBOLS geometry::detail GEOMETRY_ALWAYS_INLINE GEOMETRY_DOUBLE_REGISTER GEOMETRY_PACKED_LANES)
+set(DOXYGEN_EXCLUDE_SYMBOLS geometry::detail GEOMETRY_DETAIL_*)
 
 get_target_property(geometry_public_headers geometry HEADER_SET)
 get_target_property(geometry_generated_headers geometry HEADER_SET_generated_headers)

@@ -1,7 +1,9 @@
 #include "geometry/kernels.h"
 
 #include <atomic>
-#include <cstring>
+
+#include "geometry/detail/bits.h"
+#include "geometry/detail/orders.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #define GEOMETRY_HAVE_SSE2 1
@@ -27,42 +29,30 @@ namespace kernels {
 
 namespace {
 
-// The scalar definitions: the reference every other kernel must match bit
-// for bit.
+// The scalar kernel: the orders of evaluation themselves, the reference
+// every other kernel must match bit for bit.
 
-// Element (i, j) is ((((0 + a[i][0]*b[0][j]) + a[i][1]*b[1][j]) +
-// a[i][2]*b[2][j]) + a[i][3]*b[3][j]): summed left to right from +0.0, each
-// product and sum rounded to double. Starting at +0.0 also means no element
-// of a product is ever -0.0.
+// orders.h's product.
 void productScalar(const Elements& a, const Elements& b, Elements& out)
 {
-    double result[4][4];
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            double sum = 0.0;
-            for (int k = 0; k < 4; ++k) {
-                sum += a[i][k] * b[k][j];
-            }
-            result[i][j] = sum;
-        }
-    }
-    std::memcpy(out, result, sizeof result);
+    detail::product(a, b, out);
 }
 
-// Each tuple as transformScalar (kernels.h) defines it.
+// orders.h's transform, one tuple after another.
 void applyScalar(const Elements& m, double* first, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        transformScalar(m, first + 4 * i);
+        detail::transform(m, first + 4 * i, first + 4 * i);
     }
 }
 
-// The true divisions of normalize.
+// orders.h's quotients, the divisions of normalize.
 double divideScalar(double x, double y, double z, double length, double* quotients)
 {
-    quotients[0] = x / length;
-    quotients[1] = y / length;
-    quotients[2] = z / length;
+    const detail::Xyz unit = detail::quotients(x, y, z, length);
+    quotients[0] = unit.x;
+    quotients[1] = unit.y;
+    quotients[2] = unit.z;
     return length;
 }
 
@@ -79,55 +69,141 @@ double divideScalar(double x, double y, double z, double length, double* quotien
 // normalize, and on many CPUs a packed division takes it no longer than a
 // single one.
 
+// The two-lane kernels, written once for SSE2 and for NEON: Lanes names the
+// instructions (a packed multiply, add and divide, each rounding every lane
+// as the scalar operation does, and exact loads, stores and broadcasts).
 #ifdef GEOMETRY_HAVE_SSE2
-void productSse2(const Elements& a, const Elements& b, Elements& out)
+struct Sse2 {
+    using Pair = __m128d;
+    static Pair zero()
+    {
+        return _mm_setzero_pd();
+    }
+    static Pair broadcast(double v)
+    {
+        return _mm_set1_pd(v);
+    }
+    static Pair load(const double* p)
+    {
+        return _mm_loadu_pd(p);
+    }
+    static Pair make(double low, double high)
+    {
+        return _mm_set_pd(high, low);
+    }
+    static void store(double* p, Pair v)
+    {
+        _mm_storeu_pd(p, v);
+    }
+    static Pair add(Pair a, Pair b)
+    {
+        return _mm_add_pd(a, b);
+    }
+    static Pair multiply(Pair a, Pair b)
+    {
+        return _mm_mul_pd(a, b);
+    }
+    static Pair divide(Pair a, Pair b)
+    {
+        return _mm_div_pd(a, b);
+    }
+};
+#endif
+
+#ifdef GEOMETRY_HAVE_NEON
+struct Neon {
+    using Pair = float64x2_t;
+    static Pair zero()
+    {
+        return vdupq_n_f64(0.0);
+    }
+    static Pair broadcast(double v)
+    {
+        return vdupq_n_f64(v);
+    }
+    static Pair load(const double* p)
+    {
+        return vld1q_f64(p);
+    }
+    static Pair make(double low, double high)
+    {
+        return vsetq_lane_f64(high, vdupq_n_f64(low), 1);
+    }
+    static void store(double* p, Pair v)
+    {
+        vst1q_f64(p, v);
+    }
+    static Pair add(Pair a, Pair b)
+    {
+        return vaddq_f64(a, b);
+    }
+    static Pair multiply(Pair a, Pair b)
+    {
+        return vmulq_f64(a, b);
+    }
+    static Pair divide(Pair a, Pair b)
+    {
+        return vdivq_f64(a, b);
+    }
+};
+#endif
+
+#if defined(GEOMETRY_HAVE_SSE2) || defined(GEOMETRY_HAVE_NEON)
+// Row i of the product, two columns to a register: lane j adds a[i][k] times
+// b[k][j] for k = 0, 1, 2, 3 in turn.
+template <class Lanes>
+void productTwoLanes(const Elements& a, const Elements& b, Elements& out)
 {
-    __m128d result[4][2];
+    using Pair = typename Lanes::Pair;
+    Pair result[4][2];
     for (int i = 0; i < 4; ++i) {
-        __m128d sum01 = _mm_setzero_pd();
-        __m128d sum23 = _mm_setzero_pd();
+        Pair sum01 = Lanes::zero();
+        Pair sum23 = Lanes::zero();
         for (int k = 0; k < 4; ++k) {
-            const __m128d aik = _mm_set1_pd(a[i][k]);
-            sum01 = _mm_add_pd(sum01, _mm_mul_pd(aik, _mm_loadu_pd(&b[k][0])));
-            sum23 = _mm_add_pd(sum23, _mm_mul_pd(aik, _mm_loadu_pd(&b[k][2])));
+            const Pair aik = Lanes::broadcast(a[i][k]);
+            sum01 = Lanes::add(sum01, Lanes::multiply(aik, Lanes::load(&b[k][0])));
+            sum23 = Lanes::add(sum23, Lanes::multiply(aik, Lanes::load(&b[k][2])));
         }
         result[i][0] = sum01;
         result[i][1] = sum23;
     }
     for (int i = 0; i < 4; ++i) {
-        _mm_storeu_pd(&out[i][0], result[i][0]);
-        _mm_storeu_pd(&out[i][2], result[i][1]);
+        Lanes::store(&out[i][0], result[i][0]);
+        Lanes::store(&out[i][2], result[i][1]);
     }
 }
 
 // Column k of m, two rows to a register: lanes (m[0][k], m[1][k]) and
 // (m[2][k], m[3][k]), so that lane r adds m[r][k] times the k-th coordinate.
-void applySse2(const Elements& m, double* first, std::size_t count)
+template <class Lanes>
+void applyTwoLanes(const Elements& m, double* first, std::size_t count)
 {
-    __m128d column01[4];
-    __m128d column23[4];
+    using Pair = typename Lanes::Pair;
+    Pair column01[4];
+    Pair column23[4];
     for (int k = 0; k < 4; ++k) {
-        column01[k] = _mm_set_pd(m[1][k], m[0][k]);
-        column23[k] = _mm_set_pd(m[3][k], m[2][k]);
+        column01[k] = Lanes::make(m[0][k], m[1][k]);
+        column23[k] = Lanes::make(m[2][k], m[3][k]);
     }
     for (std::size_t i = 0; i < count; ++i) {
         double* t = first + 4 * i;
-        __m128d sum01 = _mm_setzero_pd();
-        __m128d sum23 = _mm_setzero_pd();
+        Pair sum01 = Lanes::zero();
+        Pair sum23 = Lanes::zero();
         for (int k = 0; k < 4; ++k) {
-            const __m128d coordinate = _mm_set1_pd(t[k]);
-            sum01 = _mm_add_pd(sum01, _mm_mul_pd(column01[k], coordinate));
-            sum23 = _mm_add_pd(sum23, _mm_mul_pd(column23[k], coordinate));
+            const Pair coordinate = Lanes::broadcast(t[k]);
+            sum01 = Lanes::add(sum01, Lanes::multiply(column01[k], coordinate));
+            sum23 = Lanes::add(sum23, Lanes::multiply(column23[k], coordinate));
         }
-        _mm_storeu_pd(t, sum01);
-        _mm_storeu_pd(t + 2, sum23);
+        Lanes::store(t, sum01);
+        Lanes::store(t + 2, sum23);
     }
 }
 
 // x and y in one division, z in a scalar one.
-double divideSse2(double x, double y, double z, double length, double* quotients)
+template <class Lanes>
+double divideTwoLanes(double x, double y, double z, double length, double* quotients)
 {
-    _mm_storeu_pd(quotients, _mm_div_pd(_mm_set_pd(y, x), _mm_set1_pd(length)));
+    Lanes::store(quotients, Lanes::divide(Lanes::make(x, y), Lanes::broadcast(length)));
     quotients[2] = z / length;
     return length;
 }
@@ -200,61 +276,6 @@ bool cpuHasAvx()
 }
 #endif
 
-#ifdef GEOMETRY_HAVE_NEON
-void productNeon(const Elements& a, const Elements& b, Elements& out)
-{
-    float64x2_t result[4][2];
-    for (int i = 0; i < 4; ++i) {
-        float64x2_t sum01 = vdupq_n_f64(0.0);
-        float64x2_t sum23 = vdupq_n_f64(0.0);
-        for (int k = 0; k < 4; ++k) {
-            const float64x2_t aik = vdupq_n_f64(a[i][k]);
-            sum01 = vaddq_f64(sum01, vmulq_f64(aik, vld1q_f64(&b[k][0])));
-            sum23 = vaddq_f64(sum23, vmulq_f64(aik, vld1q_f64(&b[k][2])));
-        }
-        result[i][0] = sum01;
-        result[i][1] = sum23;
-    }
-    for (int i = 0; i < 4; ++i) {
-        vst1q_f64(&out[i][0], result[i][0]);
-        vst1q_f64(&out[i][2], result[i][1]);
-    }
-}
-
-void applyNeon(const Elements& m, double* first, std::size_t count)
-{
-    float64x2_t column01[4];
-    float64x2_t column23[4];
-    for (int k = 0; k < 4; ++k) {
-        const double low01[2] = {m[0][k], m[1][k]};
-        const double low23[2] = {m[2][k], m[3][k]};
-        column01[k] = vld1q_f64(low01);
-        column23[k] = vld1q_f64(low23);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        double* t = first + 4 * i;
-        float64x2_t sum01 = vdupq_n_f64(0.0);
-        float64x2_t sum23 = vdupq_n_f64(0.0);
-        for (int k = 0; k < 4; ++k) {
-            const float64x2_t coordinate = vdupq_n_f64(t[k]);
-            sum01 = vaddq_f64(sum01, vmulq_f64(column01[k], coordinate));
-            sum23 = vaddq_f64(sum23, vmulq_f64(column23[k], coordinate));
-        }
-        vst1q_f64(t, sum01);
-        vst1q_f64(t + 2, sum23);
-    }
-}
-
-// x and y in one division, z in a scalar one.
-double divideNeon(double x, double y, double z, double length, double* quotients)
-{
-    const float64x2_t xy = vsetq_lane_f64(y, vdupq_n_f64(x), 1);
-    vst1q_f64(quotients, vdivq_f64(xy, vdupq_n_f64(length)));
-    quotients[2] = z / length;
-    return length;
-}
-#endif
-
 struct Table {
     Kernel kernels[4];
     std::size_t count;
@@ -265,7 +286,7 @@ Table findAvailable()
     Table table = {};
     table.kernels[table.count++] = {"scalar", productScalar, applyScalar, divideScalar};
 #ifdef GEOMETRY_HAVE_SSE2
-    table.kernels[table.count++] = {"sse2", productSse2, applySse2, divideSse2};
+    table.kernels[table.count++] = {"sse2", productTwoLanes<Sse2>, applyTwoLanes<Sse2>, divideTwoLanes<Sse2>};
 #endif
 #ifdef GEOMETRY_HAVE_AVX
     if (cpuHasAvx()) {
@@ -273,7 +294,7 @@ Table findAvailable()
     }
 #endif
 #ifdef GEOMETRY_HAVE_NEON
-    table.kernels[table.count++] = {"neon", productNeon, applyNeon, divideNeon};
+    table.kernels[table.count++] = {"neon", productTwoLanes<Neon>, applyTwoLanes<Neon>, divideTwoLanes<Neon>};
 #endif
     return table;
 }
@@ -355,8 +376,8 @@ void apply(const Elements& m, double* first, std::size_t count)
 }
 #endif
 
-// The length as the inline normalize computes it (tuple.h), the grouping
-// (x*x + y*y) + z*z included; only the divisions differ, and every kernel's
+// The length of orders.h's normalize, the grouping (x*x + y*y) + z*z
+// included; only the divisions are the kernel's, and every kernel's
 // quotient is the correctly rounded one.
 double normalize(double* xyz)
 {

@@ -1,15 +1,14 @@
 // The library's inner loops, one definition per instruction set, and the
 // choice among them. Internal: not installed, not part of the interface.
 //
-// Every kernel gives the bits of the scalar definition: the same products,
-// added in the same order from +0.0, each rounded to double on its own. The
-// vector kernels only do several independent elements at once.
+// Every kernel gives the bits of the scalar orders of evaluation
+// (geometry/detail/orders.h): the same products, added in the same order
+// from +0.0, each rounded to double on its own. The scalar kernel is those
+// orders; the vector kernels only do several independent elements at once.
 #ifndef GEOMETRY_KERNELS_H
 #define GEOMETRY_KERNELS_H
 
 #include <cstddef>
-
-#include "geometry/tuple.h"
 
 namespace geometry {
 namespace kernels {
@@ -35,18 +34,6 @@ struct Kernel {
     ApplyInPlace apply;
     DivideByLength divide;
 };
-
-// The reference for one tuple, t = m . t: component r is
-//   (((0 + m[r][0]*x) + m[r][1]*y) + m[r][2]*z) + m[r][3]*w,
-// each product and sum rounded to double on its own, from the values of t
-// before the call. The +0.0 start keeps -0.0 out of the result: a sum is
-// -0.0 only when both addends are. Written once, in tuple.h, for the inline
-// Tuple4::multiply too; on x86 and AArch64 it works in packed lanes there,
-// each lane rounding as the scalar element does.
-inline void transformScalar(const Elements& m, double* t)
-{
-    detail::transform(m, t, t);
-}
 
 // The kernels this build has and this CPU can run, the scalar reference
 // first. For the tests, which check every one against the reference.

@@ -1,11 +1,13 @@
 // The out-of-line definitions, the reference: the header's inline ones are
-// left out here, and both call the same arithmetic in namespace detail.
+// left out here. These call the scalar orders of evaluation (orders.h); the
+// inline ones call their packed renderings, which give the same bits.
 #define GEOMETRY_OUT_OF_LINE_CALLS
 #include "geometry/tuple.h"
 
 #include <cstdio>
 #include <type_traits>
 
+#include "geometry/detail/orders.h"
 #include "geometry/kernels.h"
 #include "geometry/matrix.h"
 
@@ -33,16 +35,11 @@ static_assert(sizeof(Tuple4) == 4 * sizeof(double) && sizeof(Point) == sizeof(Tu
 static_assert(std::is_standard_layout<Point>::value, "x, y, z, w lie one after the other from the start of a point");
 static_assert(std::is_standard_layout<Vector>::value, "and of a vector");
 
-// One tuple in scalar code, as kernels::transformScalar defines it: for a
-// single tuple the vector kernels' set-up costs more than they save.
+// One tuple in scalar code: for a single tuple the vector kernels' set-up
+// costs more than they save. transform reads all of b before it writes.
 void Tuple4::multiply(const Matrix4& a, const Tuple4& b)
 {
-    double column[4] = {b.x, b.y, b.z, b.w};  // read before anything is written
-    kernels::transformScalar(a.m, column);
-    x = column[0];
-    y = column[1];
-    z = column[2];
-    w = column[3];
+    detail::transform(a.m, &b.x, &x);
 }
 
 namespace {

@@ -1,0 +1,155 @@
+/// \file
+/// The renderings of the orders of evaluation that the inline operations
+/// use: packed lanes where the CPU has them, else the scalar orders
+/// themselves. Internal: part of no interface, installed because the public
+/// headers reach it.
+///
+/// Each lane of a packed multiply, add, subtract or divide rounds as the
+/// scalar operation does, so a rendering that computes the same operations
+/// of orders.h side by side gives their bits; each function names the
+/// function of orders.h that it equals bit for bit, and the tests hold it to
+/// it. Lane vectors are pinned like doubles (barrier.h).
+#ifndef GEOMETRY_DETAIL_PACKED_H
+#define GEOMETRY_DETAIL_PACKED_H
+
+#include "geometry/detail/barrier.h"
+#include "geometry/detail/bits.h"
+#include "geometry/detail/orders.h"
+
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
+namespace geometry {
+namespace detail {
+namespace lanes {
+
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+typedef double Lanes2 __attribute__((vector_size(16)));
+#if defined(__AVX__)
+typedef double Lanes4 __attribute__((vector_size(32)));
+#endif
+#endif
+
+// orders.h's difference for each coordinate: to - from.
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz difference(double toX, double toY, double toZ, double fromX, double fromY,
+                                             double fromZ)
+{
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+    // x and y in one subtraction.
+    const Lanes2 xy = pin(pin(Lanes2{toX, toY}) - pin(Lanes2{fromX, fromY}));
+    return {xy[0], xy[1], detail::difference(toZ, fromZ)};
+#else
+    return {detail::difference(toX, fromX), detail::difference(toY, fromY), detail::difference(toZ, fromZ)};
+#endif
+}
+
+// orders.h's dot: (ax*bx + ay*by) + az*bz.
+GEOMETRY_DETAIL_ALWAYS_INLINE double dot(double ax, double ay, double az, double bx, double by, double bz)
+{
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+    // The x and y products in one multiply.
+    const Lanes2 xy = pin(pin(Lanes2{ax, ay}) * pin(Lanes2{bx, by}));
+    return pin(pin(xy[0] + xy[1]) + pin(pin(az) * pin(bz)));
+#else
+    return detail::dot(ax, ay, az, bx, by, bz);
+#endif
+}
+
+// orders.h's normalize: the same length, and the same true divisions,
+// packed. The divider is the slow part, and a packed division takes it
+// about as long as a scalar one.
+GEOMETRY_DETAIL_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
+{
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+    const double vx = pin(x), vy = pin(y), vz = pin(z);
+    const double size = length(vx, vy, vz);
+    if (isZero(size)) {
+        return size;  // the zero vector has no direction; leave it alone
+    }
+#if defined(__AVX__)
+    const Lanes4 unit = pin(pin(Lanes4{vx, vy, vz, vz}) / pin(Lanes4{size, size, size, size}));
+    x = unit[0];
+    y = unit[1];
+    z = unit[2];
+#else
+    const Lanes2 unit = pin(pin(Lanes2{vx, vy}) / pin(Lanes2{size, size}));
+    x = unit[0];
+    y = unit[1];
+    z = pin(vz / pin(size));
+#endif
+    return size;
+#else
+    return detail::normalize(x, y, z);
+#endif
+}
+
+// orders.h's transform: result = m . t, row r summed from +0.0 over
+// m[r][k] * t[k] for k = 0, 1, 2, 3 in turn. All of t is read before
+// anything is written; the matrix elements are hidden, not pinned.
+GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const double* t, double* result)
+{
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+    // Four rounded products to a multiply, arranged so that two in-lane
+    // moves give q[k], whose lane r holds m[r][k] times coordinate k: the
+    // lanes then add them in the scalar order. Moving products is exact.
+    const __m256d xyxy = pin(_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(t)));
+    const __m256d zwzw = pin(_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(t + 2)));
+    // (m[0][0]*x, m[0][1]*y, m[2][0]*x, m[2][1]*y), and so on.
+    const __m256d products02xy = pin(_mm256_mul_pd(hide(_mm256_loadu2_m128d(&m[2][0], &m[0][0])), xyxy));
+    const __m256d products13xy = pin(_mm256_mul_pd(hide(_mm256_loadu2_m128d(&m[3][0], &m[1][0])), xyxy));
+    const __m256d products02zw = pin(_mm256_mul_pd(hide(_mm256_loadu2_m128d(&m[2][2], &m[0][2])), zwzw));
+    const __m256d products13zw = pin(_mm256_mul_pd(hide(_mm256_loadu2_m128d(&m[3][2], &m[1][2])), zwzw));
+    const __m256d q[4] = {
+        _mm256_unpacklo_pd(products02xy, products13xy), _mm256_unpackhi_pd(products02xy, products13xy),
+        _mm256_unpacklo_pd(products02zw, products13zw), _mm256_unpackhi_pd(products02zw, products13zw)};
+    // Lanes come out in the order of rows 0, 1, 2, 3.
+    __m256d sum = pin(_mm256_setzero_pd());
+    for (int k = 0; k < 4; ++k) {
+        sum = pin(_mm256_add_pd(sum, q[k]));
+    }
+    _mm256_storeu_pd(result, sum);
+#elif defined(GEOMETRY_DETAIL_PACKED_LANES) && (defined(__x86_64__) || defined(__i386__))
+    // As with AVX, two lanes wide: rows 0 and 1 side by side, then 2 and 3.
+    const __m128d xy = pin(_mm_loadu_pd(t)), zw = pin(_mm_loadu_pd(t + 2));
+    __m128d sums[2];
+    for (int r = 0; r < 4; r += 2) {
+        const __m128d first01 = pin(_mm_mul_pd(hide(_mm_loadu_pd(&m[r][0])), xy));
+        const __m128d first23 = pin(_mm_mul_pd(hide(_mm_loadu_pd(&m[r][2])), zw));
+        const __m128d second01 = pin(_mm_mul_pd(hide(_mm_loadu_pd(&m[r + 1][0])), xy));
+        const __m128d second23 = pin(_mm_mul_pd(hide(_mm_loadu_pd(&m[r + 1][2])), zw));
+        __m128d sum = pin(_mm_setzero_pd());
+        sum = pin(_mm_add_pd(sum, _mm_unpacklo_pd(first01, second01)));
+        sum = pin(_mm_add_pd(sum, _mm_unpackhi_pd(first01, second01)));
+        sum = pin(_mm_add_pd(sum, _mm_unpacklo_pd(first23, second23)));
+        sum = pin(_mm_add_pd(sum, _mm_unpackhi_pd(first23, second23)));
+        sums[r / 2] = sum;
+    }
+    _mm_storeu_pd(result, sums[0]);
+    _mm_storeu_pd(result + 2, sums[1]);
+#elif defined(GEOMETRY_DETAIL_PACKED_LANES)
+    // Lane r of column k holds m[r][k], so that lane r adds m[r][k] times
+    // coordinate k, for k = 0, 1, 2, 3 in turn: rows 0 and 1 side by side,
+    // then rows 2 and 3.
+    const double coordinates[4] = {pin(t[0]), pin(t[1]), pin(t[2]), pin(t[3])};
+    Lanes2 sum01 = pin(Lanes2{0.0, 0.0});
+    Lanes2 sum23 = pin(Lanes2{0.0, 0.0});
+    for (int k = 0; k < 4; ++k) {
+        const double c = coordinates[k];
+        sum01 = pin(sum01 + pin(hide(Lanes2{m[0][k], m[1][k]}) * pin(Lanes2{c, c})));
+        sum23 = pin(sum23 + pin(hide(Lanes2{m[2][k], m[3][k]}) * pin(Lanes2{c, c})));
+    }
+    result[0] = sum01[0];
+    result[1] = sum01[1];
+    result[2] = sum23[0];
+    result[3] = sum23[1];
+#else
+    detail::transform(m, t, result);
+#endif
+}
+
+}  // namespace lanes
+}  // namespace detail
+}  // namespace geometry
+
+#endif  // GEOMETRY_DETAIL_PACKED_H
