@@ -1,13 +1,15 @@
 #include "geometry/kernels.h"
 
 #include <atomic>
+#include <cstring>
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#define GEOMETRY_HAVE_SSE2 1
-#include <emmintrin.h>
+// Two lanes of doubles: SSE2 on x86, NEON on AArch64, written once with
+// GCC's and Clang's vector types.
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__SSE2__) || defined(__aarch64__))
+#define GEOMETRY_HAVE_TWO_LANES 1
 #endif
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define GEOMETRY_HAVE_AVX 1
@@ -18,10 +20,6 @@
 // widest kernel it contains: its calls go straight there, with nothing to
 // choose at run time.
 #define GEOMETRY_BASELINE_AVX 1
-#endif
-#if defined(__aarch64__)
-#define GEOMETRY_HAVE_NEON 1
-#include <arm_neon.h>
 #endif
 
 namespace geometry {
@@ -69,141 +67,73 @@ double divideScalar(double x, double y, double z, double length, double* quotien
 // normalize, and on many CPUs a packed division takes it no longer than a
 // single one.
 
-// The two-lane kernels, written once for SSE2 and for NEON: Lanes names the
-// instructions (a packed multiply, add and divide, each rounding every lane
-// as the scalar operation does, and exact loads, stores and broadcasts).
-#ifdef GEOMETRY_HAVE_SSE2
-struct Sse2 {
-    using Pair = __m128d;
-    static Pair zero()
-    {
-        return _mm_setzero_pd();
-    }
-    static Pair broadcast(double v)
-    {
-        return _mm_set1_pd(v);
-    }
-    static Pair load(const double* p)
-    {
-        return _mm_loadu_pd(p);
-    }
-    static Pair make(double low, double high)
-    {
-        return _mm_set_pd(high, low);
-    }
-    static void store(double* p, Pair v)
-    {
-        _mm_storeu_pd(p, v);
-    }
-    static Pair add(Pair a, Pair b)
-    {
-        return _mm_add_pd(a, b);
-    }
-    static Pair multiply(Pair a, Pair b)
-    {
-        return _mm_mul_pd(a, b);
-    }
-    static Pair divide(Pair a, Pair b)
-    {
-        return _mm_div_pd(a, b);
-    }
-};
-#endif
+// The two-lane kernels, one definition for SSE2 and NEON: a multiply, add
+// or divide of two lanes rounds each lane as the scalar operation does;
+// loads, stores and broadcasts are exact.
+#ifdef GEOMETRY_HAVE_TWO_LANES
+typedef double Pair __attribute__((vector_size(16)));
 
-#ifdef GEOMETRY_HAVE_NEON
-struct Neon {
-    using Pair = float64x2_t;
-    static Pair zero()
-    {
-        return vdupq_n_f64(0.0);
-    }
-    static Pair broadcast(double v)
-    {
-        return vdupq_n_f64(v);
-    }
-    static Pair load(const double* p)
-    {
-        return vld1q_f64(p);
-    }
-    static Pair make(double low, double high)
-    {
-        return vsetq_lane_f64(high, vdupq_n_f64(low), 1);
-    }
-    static void store(double* p, Pair v)
-    {
-        vst1q_f64(p, v);
-    }
-    static Pair add(Pair a, Pair b)
-    {
-        return vaddq_f64(a, b);
-    }
-    static Pair multiply(Pair a, Pair b)
-    {
-        return vmulq_f64(a, b);
-    }
-    static Pair divide(Pair a, Pair b)
-    {
-        return vdivq_f64(a, b);
-    }
-};
-#endif
+Pair load(const double* p)
+{
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 
-#if defined(GEOMETRY_HAVE_SSE2) || defined(GEOMETRY_HAVE_NEON)
+void store(double* p, Pair v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 // Row i of the product, two columns to a register: lane j adds a[i][k] times
 // b[k][j] for k = 0, 1, 2, 3 in turn.
-template <class Lanes>
 void productTwoLanes(const Elements& a, const Elements& b, Elements& out)
 {
-    using Pair = typename Lanes::Pair;
     Pair result[4][2];
     for (int i = 0; i < 4; ++i) {
-        Pair sum01 = Lanes::zero();
-        Pair sum23 = Lanes::zero();
+        Pair sum01 = {0.0, 0.0};
+        Pair sum23 = {0.0, 0.0};
         for (int k = 0; k < 4; ++k) {
-            const Pair aik = Lanes::broadcast(a[i][k]);
-            sum01 = Lanes::add(sum01, Lanes::multiply(aik, Lanes::load(&b[k][0])));
-            sum23 = Lanes::add(sum23, Lanes::multiply(aik, Lanes::load(&b[k][2])));
+            const Pair aik = {a[i][k], a[i][k]};
+            sum01 = sum01 + aik * load(&b[k][0]);
+            sum23 = sum23 + aik * load(&b[k][2]);
         }
         result[i][0] = sum01;
         result[i][1] = sum23;
     }
     for (int i = 0; i < 4; ++i) {
-        Lanes::store(&out[i][0], result[i][0]);
-        Lanes::store(&out[i][2], result[i][1]);
+        store(&out[i][0], result[i][0]);
+        store(&out[i][2], result[i][1]);
     }
 }
 
 // Column k of m, two rows to a register: lanes (m[0][k], m[1][k]) and
 // (m[2][k], m[3][k]), so that lane r adds m[r][k] times the k-th coordinate.
-template <class Lanes>
 void applyTwoLanes(const Elements& m, double* first, std::size_t count)
 {
-    using Pair = typename Lanes::Pair;
     Pair column01[4];
     Pair column23[4];
     for (int k = 0; k < 4; ++k) {
-        column01[k] = Lanes::make(m[0][k], m[1][k]);
-        column23[k] = Lanes::make(m[2][k], m[3][k]);
+        column01[k] = Pair{m[0][k], m[1][k]};
+        column23[k] = Pair{m[2][k], m[3][k]};
     }
     for (std::size_t i = 0; i < count; ++i) {
         double* t = first + 4 * i;
-        Pair sum01 = Lanes::zero();
-        Pair sum23 = Lanes::zero();
+        Pair sum01 = {0.0, 0.0};
+        Pair sum23 = {0.0, 0.0};
         for (int k = 0; k < 4; ++k) {
-            const Pair coordinate = Lanes::broadcast(t[k]);
-            sum01 = Lanes::add(sum01, Lanes::multiply(column01[k], coordinate));
-            sum23 = Lanes::add(sum23, Lanes::multiply(column23[k], coordinate));
+            const Pair coordinate = {t[k], t[k]};
+            sum01 = sum01 + column01[k] * coordinate;
+            sum23 = sum23 + column23[k] * coordinate;
         }
-        Lanes::store(t, sum01);
-        Lanes::store(t + 2, sum23);
+        store(t, sum01);
+        store(t + 2, sum23);
     }
 }
 
 // x and y in one division, z in a scalar one.
-template <class Lanes>
 double divideTwoLanes(double x, double y, double z, double length, double* quotients)
 {
-    Lanes::store(quotients, Lanes::divide(Lanes::make(x, y), Lanes::broadcast(length)));
+    store(quotients, Pair{x, y} / Pair{length, length});
     quotients[2] = z / length;
     return length;
 }
@@ -285,16 +215,15 @@ Table findAvailable()
 {
     Table table = {};
     table.kernels[table.count++] = {"scalar", productScalar, applyScalar, divideScalar};
-#ifdef GEOMETRY_HAVE_SSE2
-    table.kernels[table.count++] = {"sse2", productTwoLanes<Sse2>, applyTwoLanes<Sse2>, divideTwoLanes<Sse2>};
+#if defined(GEOMETRY_HAVE_TWO_LANES) && defined(__aarch64__)
+    table.kernels[table.count++] = {"neon", productTwoLanes, applyTwoLanes, divideTwoLanes};
+#elif defined(GEOMETRY_HAVE_TWO_LANES)
+    table.kernels[table.count++] = {"sse2", productTwoLanes, applyTwoLanes, divideTwoLanes};
 #endif
 #ifdef GEOMETRY_HAVE_AVX
     if (cpuHasAvx()) {
         table.kernels[table.count++] = {"avx", productAvx, applyAvx, divideAvx};
     }
-#endif
-#ifdef GEOMETRY_HAVE_NEON
-    table.kernels[table.count++] = {"neon", productTwoLanes<Neon>, applyTwoLanes<Neon>, divideTwoLanes<Neon>};
 #endif
     return table;
 }

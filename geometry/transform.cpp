@@ -1,6 +1,6 @@
 #include "geometry/transform.h"
 
-#include "geometry/trigonometry_paths.h"
+#include "geometry/trigonometry/single.h"
 #include "geometry/tuple.h"
 
 namespace geometry {
@@ -35,7 +35,7 @@ RotationMatrix::RotationMatrix(double angle, double ax, double ay, double az) : 
     // widens them back to double exactly.
     float sineSingle = 0.0F;
     float cosineSingle = 0.0F;
-    trigonometry_paths::sineCosineSingle(radians, sineSingle, cosineSingle);
+    trigonometry::sineCosineSingle(radians, sineSingle, cosineSingle);
     const double s = sineSingle;
     const double c = cosineSingle;
     const double t = 1.0 - c;

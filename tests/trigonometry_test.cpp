@@ -8,7 +8,8 @@
 #include <random>
 
 #include "geometry/transform.h"
-#include "geometry/trigonometry_paths.h"
+#include "geometry/trigonometry/paths.h"
+#include "geometry/trigonometry/single.h"
 #include "support/same_bits.h"
 
 namespace {
@@ -147,7 +148,7 @@ TEST(Trigonometry, TheRotationsSinglePrecisionValuesAreThoseOfTheDoubles)
         const double x = std::ldexp(unit(generator), i % 50 - 28);  // 2^-28 to 2^21
         float s = 0.0F;
         float c = 0.0F;
-        paths::sineCosineSingle(x, s, c);
+        geometry::trigonometry::sineCosineSingle(x, s, c);
         ASSERT_EQ(testsupport::bitsOf(s),
                   testsupport::bitsOf(static_cast<double>(static_cast<float>(geometry::sine(x)))))
             << testsupport::describe(x);
@@ -171,7 +172,7 @@ TEST(Trigonometry, TheRotationsSinglePrecisionValuesAreThoseOfTheDoubles)
         SCOPED_TRACE(testsupport::describe(n.x));
         float s = 0.0F;
         float c = 0.0F;
-        EXPECT_FALSE(paths::sineCosineSingle(n.x, s, c));
+        EXPECT_FALSE(geometry::trigonometry::sineCosineSingle(n.x, s, c));
         EXPECT_SAME_BITS(s, n.sine);
         EXPECT_SAME_BITS(c, n.cosine);
     }

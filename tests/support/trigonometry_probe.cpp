@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "geometry/trigonometry.h"
-#include "geometry/trigonometry_paths.h"
+#include "geometry/trigonometry/paths.h"
 
 int main()
 {

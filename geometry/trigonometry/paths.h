@@ -1,5 +1,4 @@
-// The paths of sine and cosine, for the tests and the rotation. Internal:
-// not installed.
+// The paths of sine and cosine, for the tests. Internal: not installed.
 #ifndef GEOMETRY_TRIGONOMETRY_PATHS_H
 #define GEOMETRY_TRIGONOMETRY_PATHS_H
 
@@ -22,12 +21,6 @@ void sineCosineTraced(double radians, double& s, double& c, int& sinePath, int& 
 // fast path does not apply (the arguments of kDirect, and reductions too
 // close to a multiple of pi/512).
 bool fastSineCosine(double radians, double& sinHigh, double& sinLow, double& cosHigh, double& cosLow);
-
-// float(sine(x)) and float(cosine(x)), bit for bit, for the rotation: a
-// quick plain-double evaluation where it settles the single-precision
-// rounding, else the correctly rounded doubles rounded to float. Returns
-// whether the quick evaluation settled both.
-bool sineCosineSingle(double radians, float& s, float& c);
 
 // The accurate path alone with 32 * words fraction bits (words is 8, 16 or
 // 32), for an argument that is finite and at least 2^-27 in magnitude.

@@ -1,0 +1,276 @@
+// The accurate path: fixed point with 256, 512 or 1024 fraction bits, an
+// error bound counted in units of the last bit, and an exact rounding test.
+#include "geometry/trigonometry/accurate_path.h"
+
+#include "geometry/trigonometry/integer_reduction.h"
+#include "geometry/trigonometry/tables.h"
+
+namespace geometry {
+namespace trigonometry {
+
+namespace {
+
+// Accurate path: fixed point with Words * 32 fraction bits and one integer
+// limb. Errors are counted in units of the last bit (u = 2^(-32 Words)).
+
+template <int Words>
+struct Fixed {
+    Limb limb[Words + 1];  // least significant first; limb[Words] is the integer part
+};
+
+template <int Words>
+Fixed<Words> zero()
+{
+    Fixed<Words> f;
+    for (Limb& l : f.limb) {
+        l = 0;
+    }
+    return f;
+}
+
+template <int Words>
+bool allZero(const Fixed<Words>& a)
+{
+    for (Limb l : a.limb) {
+        if (l != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <int Words>
+void addTo(Fixed<Words>& a, const Fixed<Words>& b)
+{
+    Wide carry = 0;
+    for (int i = 0; i <= Words; ++i) {
+        const Wide sum = static_cast<Wide>(a.limb[i]) + b.limb[i] + carry;
+        a.limb[i] = static_cast<Limb>(sum);
+        carry = sum >> 32;
+    }
+}
+
+// a - b for a >= b.
+template <int Words>
+Fixed<Words> minus(const Fixed<Words>& a, const Fixed<Words>& b)
+{
+    Fixed<Words> d;
+    Wide borrow = 0;
+    for (int i = 0; i <= Words; ++i) {
+        const Wide value = static_cast<Wide>(a.limb[i]) - b.limb[i] - borrow;
+        d.limb[i] = static_cast<Limb>(value);
+        borrow = (value >> 32) != 0 ? 1 : 0;
+    }
+    return d;
+}
+
+template <int Words>
+bool less(const Fixed<Words>& a, const Fixed<Words>& b)
+{
+    for (int i = Words; i >= 0; --i) {
+        if (a.limb[i] != b.limb[i]) {
+            return a.limb[i] < b.limb[i];
+        }
+    }
+    return false;
+}
+
+// floor(a * b / 2^(32 Words)) for a, b < 2: error below 1 u.
+template <int Words>
+Fixed<Words> times(const Fixed<Words>& a, const Fixed<Words>& b)
+{
+    Limb full[2 * Words + 2] = {};
+    for (int i = 0; i <= Words; ++i) {
+        Wide carry = 0;
+        for (int j = 0; j <= Words; ++j) {
+            const Wide sum = full[i + j] + static_cast<Wide>(a.limb[i]) * b.limb[j] + carry;
+            full[i + j] = static_cast<Limb>(sum);
+            carry = sum >> 32;
+        }
+        full[i + Words + 1] = static_cast<Limb>(carry);
+    }
+    Fixed<Words> p;
+    for (int i = 0; i <= Words; ++i) {
+        p.limb[i] = full[i + Words];
+    }
+    return p;
+}
+
+// floor(a / d): error below 1 u.
+template <int Words>
+Fixed<Words> dividedBy(const Fixed<Words>& a, Limb d)
+{
+    Fixed<Words> q;
+    Wide remainder = 0;
+    for (int i = Words; i >= 0; --i) {
+        const Wide current = (remainder << 32) | a.limb[i];
+        q.limb[i] = static_cast<Limb>(current / d);
+        remainder = current % d;
+    }
+    return q;
+}
+
+template <int Words>
+Fixed<Words> plusUnits(const Fixed<Words>& a, Limb units)
+{
+    Fixed<Words> b = zero<Words>();
+    b.limb[0] = units;
+    Fixed<Words> s = a;
+    addTo(s, b);
+    return s;
+}
+
+// The nearest double to a * u, ties to even, for 2^-1000 < a * u < 2.
+template <int Words>
+double nearestDouble(const Fixed<Words>& a)
+{
+    const int lead = leadingBit(a.limb, Words + 1);
+    std::uint64_t mantissa = bitsFrom(a.limb, Words + 1, lead - 52) & kLow53;
+    const bool half = ((bitsFrom(a.limb, Words + 1, lead - 53) & 1) != 0);
+    bool sticky = false;
+    for (int bit = 0; bit < lead - 53 && !sticky; bit += 32) {
+        // Bits bit .. min(bit + 31, lead - 54).
+        const int width = lead - 53 - bit < 32 ? lead - 53 - bit : 32;
+        const std::uint64_t chunk = bitsFrom(a.limb, Words + 1, bit) & ((std::uint64_t{1} << width) - 1);
+        sticky = chunk != 0;
+    }
+    int exponent = lead - 32 * Words;
+    if (half && (sticky || (mantissa & 1) != 0)) {
+        ++mantissa;
+        if (mantissa >> 53 != 0) {
+            mantissa >>= 1;
+            ++exponent;
+        }
+    }
+    return fromBits(static_cast<std::uint64_t>(exponent + 1023) << 52 | (mantissa & kMantissaMask));
+}
+
+// sin |r| or cos |r| for |r| <= pi/4 + 2^-40, r given with an error of at
+// most rError u, as the Taylor series summed term by term. Each term is the
+// one before times r^2 (error below 2 rError + 2 u) divided by a small
+// integer: for errors below X in the term before, X/6 + (2 rError + 3)/6 + 1
+// after, so at most max(rError, 5.5) u in every term (rError <= 4). The
+// first dropped term is computed as 0, so it and everything after it are
+// below 1.2 * 5.5 u. Returns the sum; errorUnits gets a bound on its error.
+template <int Words>
+Fixed<Words> taylorSum(const Fixed<Words>& r, bool cosine, Limb& errorUnits)
+{
+    const Fixed<Words> square = times(r, r);
+    Fixed<Words> positive = zero<Words>();
+    Fixed<Words> negative = zero<Words>();
+    Fixed<Words> term = r;
+    Limb n = 1;  // term number; the term is r^(2n + 1)/(2n + 1)! or r^(2n)/(2n)!
+    if (cosine) {
+        positive.limb[Words] = 1;  // cos: 1 - r^2/2 + ...
+        term = dividedBy(square, 2);
+    } else {
+        positive = r;
+        term = dividedBy(times(r, square), 6);
+    }
+    Limb terms = 1;
+    while (!allZero(term)) {
+        addTo((n & 1) != 0 ? negative : positive, term);
+        ++terms;
+        ++n;
+        const Limb divisor = cosine ? (2 * n - 1) * (2 * n) : (2 * n) * (2 * n + 1);
+        term = dividedBy(times(term, square), divisor);
+    }
+    errorUnits = 6 * terms + 7;
+    return minus(positive, negative);
+}
+
+template <int Words>
+bool accurateLevel(double x, bool cosine, double& result)
+{
+    const double ax = magnitude(x);
+    Fixed<Words> r = zero<Words>();
+    unsigned quarter = 0;
+    bool rNegative = false;
+    Limb rError = 0;
+    if (ax < 0.78) {  // below pi/4: r = |x| exactly (its last bit is at most 2^-80)
+        const Argument a = decompose(ax);
+        const int shift = a.exponent + 32 * Words;  // |x| = m * 2^(shift) u
+        for (int i = 0; i <= Words; ++i) {
+            const int pos = 32 * i - shift;  // bits pos .. pos + 31 of m
+            const Limb m[2] = {static_cast<Limb>(a.mantissa), static_cast<Limb>(a.mantissa >> 32)};
+            r.limb[i] = static_cast<Limb>(bitsFrom(m, 2, pos));
+        }
+    } else {
+        // Words + 3 words of 2/pi: F >= 32 Words + 63 fraction bits, so the
+        // reduction error 2^(53 - F) units of pi/2 is below 2^-10 u.
+        constexpr int kWords = Words + 3;
+        constexpr int kLimbs = kWords + 2;
+        Reduction<kWords> reduction;
+        reduce(decompose(ax), 0, reduction);
+        const Remainder remainder = splitTurn(reduction, 0);
+        quarter = remainder.turnUnits;
+        rNegative = remainder.negative;
+        // 2|phi| in fixed point (floor), then r = 2|phi| * pi/4 with pi/4
+        // truncated: errors 1 + 2^-10 u, 1 u and 1 u of the product:
+        // below 1 * 1 + (pi/4) * 1.001 + 1 < 3 u.
+        Fixed<Words> twicePhi;
+        const int drop = reduction.fractionBits - 1 - 32 * Words;
+        for (int i = 0; i <= Words; ++i) {
+            twicePhi.limb[i] = static_cast<Limb>(bitsFrom(reduction.product, kLimbs, drop + 32 * i));
+        }
+        Fixed<Words> piOverFour = zero<Words>();
+        for (int i = 0; i < Words; ++i) {
+            piOverFour.limb[i] = tables::kPiOverFour[Words - 1 - i];
+        }
+        r = times(twicePhi, piOverFour);
+        rError = 3;
+    }
+    if (allZero(r)) {
+        return false;
+    }
+    // cos(x) = sin(x + pi/2): shift the quarter. Quarter 0: sin r, 1: cos r,
+    // 2: -sin r, 3: -cos r.
+    const unsigned which = (quarter + (cosine ? 1U : 0U)) & 3;
+    const bool useCosine = (which & 1) != 0;
+    Limb errorUnits = 0;
+    const Fixed<Words> value = taylorSum(r, useCosine, errorUnits);
+    errorUnits += rError;  // sin and cos change by at most |dr|
+    bool negative = which >= 2;
+    if (!useCosine && rNegative) {
+        negative = !negative;
+    }
+    if (!cosine && x < 0) {
+        negative = !negative;
+    }
+    Fixed<Words> errorFixed = zero<Words>();
+    errorFixed.limb[0] = errorUnits;
+    if (less(value, plusUnits(errorFixed, errorUnits))) {
+        return false;  // too small to say anything
+    }
+    const double below = nearestDouble(minus(value, errorFixed));
+    const double above = nearestDouble(plusUnits(value, errorUnits));
+    const double nearest = nearestDouble(value);
+    result = negative ? -nearest : nearest;
+    return below == above;
+}
+
+}  // namespace
+
+// The accurate levels in turn; returns the level that settled the value.
+int accurateValue(double x, bool cosine, double& result)
+{
+    if (accurateLevel<8>(x, cosine, result)) {
+        return 0;
+    }
+    if (accurateLevel<16>(x, cosine, result)) {
+        return 1;
+    }
+    // 1024 bits: over 800 bits more than the hardest known case needs.
+    accurateLevel<32>(x, cosine, result);
+    return 2;
+}
+
+bool accurate(double x, bool cosine, int words, double& result)
+{
+    return words == 8    ? accurateLevel<8>(x, cosine, result)
+           : words == 16 ? accurateLevel<16>(x, cosine, result)
+                         : accurateLevel<32>(x, cosine, result);
+}
+
+}  // namespace trigonometry
+}  // namespace geometry

@@ -1,0 +1,150 @@
+// The fast path's evaluation: sine and cosine of the reduced argument in
+// double-double, combined with the table of sin(i pi/512) and cos(i pi/512),
+// the proof of its error bound, and the rounding test that decides whether
+// the bound settles the rounding. Internal to the library.
+#ifndef GEOMETRY_TRIGONOMETRY_FAST_PATH_H
+#define GEOMETRY_TRIGONOMETRY_FAST_PATH_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "geometry/detail/barrier.h"
+#include "geometry/detail/bits.h"
+#include "geometry/detail/double_double.h"
+#include "geometry/trigonometry/integer_reduction.h"
+#include "geometry/trigonometry/reduction.h"
+#include "geometry/trigonometry/tables.h"
+
+namespace geometry {
+namespace trigonometry {
+
+// Relative error of the fast path's hi + lo, proven below 2^-67.5 (see
+// evaluateFast); the rounding test uses 2^-67.
+constexpr double kFastErrorBound = 0x1p-67;
+
+// The pieces of sin r and cos r that both results share.
+struct FastSeries {
+    double rHigh;  // r = rHigh + rLow
+    double rLow;
+    detail::Split r;  // rHigh, split
+    double cosHead;   // -r_hi^2 / 2, exact
+    double cosRest;   // the rest of cos r - 1
+    double sinTail;   // sin r - r
+};
+
+GEOMETRY_DETAIL_ALWAYS_INLINE FastSeries remainderSeries(const FastReduced& reduced)
+{
+    FastSeries s;
+    s.rHigh = reduced.high;
+    s.rLow = reduced.low;
+    s.r = detail::split(reduced.high);
+    double square;
+    double squareError;
+    detail::exactProduct(s.r, s.r, square, squareError);  // r_hi^2 exactly
+    const double z = square;
+    // cos r - 1 = -r^2/2 + r^4/24 - r^6/720 + r^8/40320 - ...; with
+    // r^2 = r_hi^2 + 2 r_hi r_lo + r_lo^2. The head -r_hi^2/2 is exact; the
+    // rest, below 2^-38, is kept to about 2^-88; the dropped r^8/40320 is
+    // below 2^-82 (|r| < 2^-8.35), the dropped r_lo^2 below 2^-120.
+    s.cosHead = -0.5 * square;
+    s.cosRest = (-0.5 * squareError - reduced.high * reduced.low) +
+                (z * z) * (0x1.5555555555555p-5 - z * 0x1.6c16c16c16c17p-10);
+    // sin r - r = -r^3/6 + r^5/120 - r^7/5040 + ...: the r_hi part in
+    // Horner form and the first r_lo term, -r_hi^2 r_lo / 2. Below 2^-27.6
+    // |B|; evaluated to about 5 * 2^-53 of itself; the dropped r^9/362880 is
+    // below 2^-93 |r|.
+    s.sinTail = reduced.high * z * (-0x1.5555555555555p-3 + z * (0x1.1111111111111p-7 - z * 0x1.a01a01a01a01ap-13)) -
+                0.5 * z * reduced.low;
+    return s;
+}
+
+// a + b*r + a*(cos r - 1) + b*(sin r - r), that is a cos r + b sin r, as
+// hi + lo (|lo| <= half an ulp of hi). (a, b) is a row of the table, up to
+// order and signs: (S, C) gives sin(i pi/512 + r), (C, -S) its cosine.
+//
+// Error, with |b r| <= |a| (or a = 0) and |a|, |b| <= 1:
+// - table entries: 2^-106 |a| and 2^-114 |b r|; r: 2^-89.9 |b r|;
+// - the dropped a_lo (cos r - 1) and b_lo (sin r - r): 2^-70.7 |a|, 2^-80 |b r|;
+// - rounding a_hi * cosHead: 2^-70.7 |a|;
+// - cosRest and sinTail: 2^-82 |a| and 2^-70 |b r|;
+// - the small terms' five sums: each below 2^-53 of 2^-16.6 |b r| + 2^-37 |a|;
+// - the two sums of lo: 2 * 2^-70.7 |a| + 2^-106 |hi|.
+// In all below 2^-68.6 |a| + 2^-69.5 |b r| (a != 0) or 2^-69 |b r| (a = 0).
+// The result is at least |a|/2 (a != 0: r is at most half a table step) or
+// |b r| (1 - 2^-16) (a = 0), so the relative error is below 2^-67.5.
+GEOMETRY_DETAIL_ALWAYS_INLINE void evaluateFast(double aHigh, double aLow, double bHigh, double bLow,
+                                                const FastSeries& s, double& hi, double& lo)
+{
+    double product;
+    double productError;
+    detail::exactProduct(detail::split(bHigh), s.r, product, productError);  // b_hi r_hi exactly
+    double sum;
+    double sumError;
+    detail::twoSum(aHigh, product, sum, sumError);  // a_hi + b_hi r_hi exactly
+    const double head = aHigh * s.cosHead;          // below 2^-17.7 |a|
+    const double small =
+        ((((bHigh * s.rLow + bLow * s.rHigh) + aHigh * s.cosRest) + bHigh * s.sinTail) + aLow) + productError;
+    const double tail = (head + small) + sumError;
+    detail::fastTwoSum(sum, tail, hi, lo);  // |tail| is far below |sum|
+}
+
+// True when hi + lo is within kFastErrorBound * |hi| of a value whose nearest
+// double is surely hi: |lo| plus the error stays below half the gap to either
+// neighbour of hi (the smaller gap, below a power of two, counts for both).
+GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingIsSettled(double hi, double lo)
+{
+    const std::uint64_t bits = bitsOf(magnitude(hi));
+    const double power = fromBits(bits & ~kMantissaMask);  // 2^exponent of hi
+    const double halfGap = power * ((bits & kMantissaMask) == 0 ? 0x1p-54 : 0x1p-53);
+    const double error = magnitude(hi) * kFastErrorBound;  // exact: a power of two
+    // The computed sum is at least halfGap whenever the exact one is.
+    return magnitude(lo) + error < halfGap;
+}
+
+// The rows (a, b) of sin(quarter * pi/2 + i pi/512 + r) for quarter 0 to 3.
+GEOMETRY_DETAIL_ALWAYS_INLINE void rowFor(unsigned quarter, unsigned step, double& aHigh, double& aLow, double& bHigh,
+                                          double& bLow)
+{
+    // Quarter 0: (S, C), 1: (C, -S), 2: (-S, -C), 3: (-C, S). Chosen without
+    // branches, which random arguments would mispredict: odd quarters swap
+    // S and C; a is negated in quarters 2 and 3, b in quarters 1 and 2.
+    // Negation only flips the sign bit.
+    const double* row = tables::kSineCosineSteps[step];
+    const std::size_t swap = quarter & 1U;
+    const std::uint64_t aSign = static_cast<std::uint64_t>((quarter >> 1) & 1) << 63;
+    const std::uint64_t bSign = static_cast<std::uint64_t>((quarter ^ (quarter >> 1)) & 1) << 63;
+    const double* a = row + 2 * swap;
+    const double* b = row + 2 - 2 * swap;
+    aHigh = fromBits(bitsOf(a[0]) ^ aSign);
+    aLow = fromBits(bitsOf(a[1]) ^ aSign);
+    bHigh = fromBits(bitsOf(b[0]) ^ bSign);
+    bLow = fromBits(bitsOf(b[1]) ^ bSign);
+}
+
+// sin(x) for cosineShift 0, cos(x) for 1 (cos x = sin(x + pi/2)), of |x|.
+GEOMETRY_DETAIL_ALWAYS_INLINE void fastApproximation(const FastReduced& reduced, const FastSeries& s,
+                                                     unsigned cosineShift, double& hi, double& lo)
+{
+    double aHigh;
+    double aLow;
+    double bHigh;
+    double bLow;
+    rowFor(reduced.quarter + cosineShift, reduced.step, aHigh, aLow, bHigh, bLow);
+    evaluateFast(aHigh, aLow, bHigh, bLow, s, hi, lo);
+}
+
+// As fastApproximation, rounded; false when the rounding is not settled.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool fastValue(const FastReduced& reduced, const FastSeries& s, unsigned cosineShift,
+                                             double& result)
+{
+    double hi;
+    double lo;
+    fastApproximation(reduced, s, cosineShift, hi, lo);
+    result = hi;
+    return roundingIsSettled(hi, lo);
+}
+
+}  // namespace trigonometry
+}  // namespace geometry
+
+#endif  // GEOMETRY_TRIGONOMETRY_FAST_PATH_H

@@ -1,0 +1,99 @@
+// The fast path's argument reduction: the argument less the nearest
+// multiple of pi/512, as a double-double. Cody and Waite's below 2^20, in
+// doubles; Payne and Hanek's above (reduction.cpp), in integers. Internal to
+// the library.
+#ifndef GEOMETRY_TRIGONOMETRY_REDUCTION_H
+#define GEOMETRY_TRIGONOMETRY_REDUCTION_H
+
+#include <cstdint>
+
+#include "geometry/detail/barrier.h"
+#include "geometry/detail/bits.h"
+#include "geometry/detail/double_double.h"
+#include "geometry/trigonometry/tables.h"
+
+namespace geometry {
+namespace trigonometry {
+
+using detail::magnitude;
+
+// The reduced argument: x = (quarter * 256 + step) * pi/512 + r, modulo 2pi,
+// with |r| <= pi/1024 < 2^-8.35, r = high + low, |low| <= 2^-52 |high|.
+struct FastReduced {
+    double high;
+    double low;
+    unsigned quarter;
+    unsigned step;
+};
+
+// Cody and Waite, for pi/1024 <= |x| < 2^20: k = nearest integer to
+// |x| * 512/pi (or one next to it: the product's rounding moves it by less
+// than 2^-24 steps, so |r| <= (1/2 + 2^-24) pi/512 < 2^-8.34), then
+// r = |x| - k * pi/512 with pi/512 in four parts. k < 2^28, so k times each
+// of the first three parts (25 bits) is exact. The first two differences are
+// exact too: each operand is a multiple of g = min(ulp of |x|, 2^-58) (k *
+// part 1 of 2^-32, k * part 2 of 2^-58), and each difference is below
+// 2^53 g: below 2^-5 + 2^-33 where g = 2^-58 (|x| >= 2^-5), below 2^-8
+// where |x| < 2^-5 (then k <= 5 and g >= 2^-61). The third is exact by
+// TwoSum. Error: the parts' rest below 2^-142 and k * part 4's rounding,
+// below k * 2^-140 together, and the last two sums, below 2^-105 |r|. Kept
+// only when |r| >= k * 2^-49, where this is below 2^-89.9 |r|, as the integer
+// reduction's is.
+// k, the whole number of steps of pi/512 nearest |x| (or one next to it).
+GEOMETRY_DETAIL_ALWAYS_INLINE double nearestSteps(double ax)
+{
+    const double shifter = 0x1.8p52;  // adding it rounds to an integer (|y| < 2^51)
+    return (ax * tables::kStepsPerRadian + shifter) - shifter;
+}
+
+// (|x| - k * part 1) - k * part 2: both differences exact (see above).
+GEOMETRY_DETAIL_ALWAYS_INLINE double lessTwoParts(double ax, double k)
+{
+    return (ax - k * tables::kPiOver512Part[0]) - k * tables::kPiOver512Part[1];
+}
+
+// k modulo one turn (1024 steps).
+GEOMETRY_DETAIL_ALWAYS_INLINE unsigned stepsInTurn(double k)
+{
+    return static_cast<unsigned>(static_cast<std::int64_t>(k)) & 1023;
+}
+
+GEOMETRY_DETAIL_ALWAYS_INLINE bool reduceCodyWaite(double ax, FastReduced& out)
+{
+    const double* part = tables::kPiOver512Part;
+    const double k = nearestSteps(ax);
+    const double second = lessTwoParts(ax, k);
+    double sum;
+    double sumError;
+    detail::twoSum(second, -(k * part[2]), sum, sumError);
+    double high;
+    double low;
+    detail::fastTwoSum(sum, sumError - k * part[3], high, low);
+    if (magnitude(high) < k * 0x1p-49) {
+        return false;
+    }
+    const unsigned units = stepsInTurn(k);
+    out = {high, low, units >> 8, units & 255};
+    return true;
+}
+
+// For |x| >= 2^-27. Returns false when the fraction is so small (below 2^-40
+// units) that the reduction error could matter: the accurate path takes it.
+bool reducePayneHanek(double ax, FastReduced& out);  // in reduction.cpp, out of line: rare
+
+GEOMETRY_DETAIL_ALWAYS_INLINE bool reduceFast(double ax, FastReduced& out)
+{
+    if (ax < 0x1.9p-9) {  // below pi/1024: nothing to reduce, r = x exactly
+        out = {ax, 0.0, 0, 0};
+        return true;
+    }
+    if (ax < 0x1p20 && reduceCodyWaite(ax, out)) {
+        return true;
+    }
+    return reducePayneHanek(ax, out);
+}
+
+}  // namespace trigonometry
+}  // namespace geometry
+
+#endif  // GEOMETRY_TRIGONOMETRY_REDUCTION_H
