@@ -147,8 +147,8 @@ TEST(SameBits, MatricesCompareEveryElement)
 TEST(SameBits, TrianglesCompareTheirVerticesValues)
 {
     const Triangle a(Point(0, 0, 0), Point(1, 2, 4), Point(-1, -1, 2));
-    const Triangle copy(a);  // other vertex objects, the same values
-    EXPECT_TRUE(sameBits(a, copy));
+    const Triangle same(Point(0, 0, 0), Point(1, 2, 4), Point(-1, -1, 2));  // other vertex objects
+    EXPECT_TRUE(sameBits(a, same));
     EXPECT_FALSE(sameBits(a, Triangle(Point(negativeZero, 0, 0), Point(1, 2, 4), Point(-1, -1, 2))));
     EXPECT_FALSE(sameBits(a, Triangle(Point(0, 0, 0), Point(1, 2, 4.5), Point(-1, -1, 2))));
     EXPECT_FALSE(sameBits(a, Triangle(Point(0, 0, 0), Point(1, 2, 4), Point(-1, -1, 2.5))));
