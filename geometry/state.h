@@ -18,13 +18,13 @@
 /// significant first (little-endian), whatever the byte order of the machine.
 /// For each byte: hash = (hash XOR byte) * 0x100000001b3, modulo 2^64. The
 /// hash of no doubles is the offset basis 0xcbf29ce484222325
-/// (#stableHashStart). The hash sees the doubles only, in this order: a
-/// tuple's x, y, z, w; a matrix's m[0][0], m[0][1], ... m[3][3] (row after
-/// row); a triangle's vertex0, vertex1, vertex2 (each as a tuple); an array's
-/// elements first to last. Every function takes the hash so far as its last
-/// argument and continues it, so
-/// `stableHash(b, stableHash(a))` is the hash of a's doubles followed by b's.
-/// It detects differences; it is not a cryptographic hash.
+/// (geometry::stableHashStart). The hash sees the doubles only, in this
+/// order: a tuple's x, y, z, w; a matrix's m[0][0], m[0][1], ... m[3][3] (row
+/// after row); a triangle's vertex0, vertex1, vertex2 (each as a tuple); an
+/// array's elements first to last. Every function takes the hash so far as
+/// its last argument and continues it, so `stableHash(b, stableHash(a))` is
+/// the hash of a's doubles followed by b's. It detects differences; it is not
+/// a cryptographic hash.
 ///
 /// **The text.** operator<<() writes each double as the shortest decimal that
 /// reads back (std::from_chars, strtod) to the same bits, exactly as
