@@ -306,14 +306,25 @@ GEOMETRY_INLINE bool reduceCodyWaite(double ax, FastReduced& out)
 // units) that the reduction error could matter: the accurate path takes it.
 GEOMETRY_NOINLINE bool reducePayneHanek(double ax, FastReduced& out);
 
-GEOMETRY_INLINE bool reduceFast(double ax, FastReduced& out)
+// used, when given, gets the reduction that was tried last (for the tests;
+// the entry points pass none, and the stores vanish with it).
+GEOMETRY_INLINE bool reduceFast(double ax, FastReduced& out, trigonometry_paths::Reducer* used = nullptr)
 {
     if (ax < 0x1.9p-9) {  // below pi/1024: nothing to reduce, r = x exactly
+        if (used != nullptr) {
+            *used = trigonometry_paths::kWithinFirstStep;
+        }
         out = {ax, 0.0, 0, 0};
         return true;
     }
     if (ax < 0x1p20 && reduceCodyWaite(ax, out)) {
+        if (used != nullptr) {
+            *used = trigonometry_paths::kCodyWaite;
+        }
         return true;
+    }
+    if (used != nullptr) {
+        *used = trigonometry_paths::kPayneHanek;
     }
     return reducePayneHanek(ax, out);
 }
@@ -386,7 +397,7 @@ GEOMETRY_INLINE FastSeries series(const FastReduced& reduced)
     // sin r - r = -r^3/6 + r^5/120 - r^7/5040 + ...: the r_hi part in
     // Horner form and the first r_lo term, -r_hi^2 r_lo / 2. Below 2^-27.6
     // |B|; evaluated to about 5 * 2^-53 of itself; the dropped r^9/362880 is
-    // below 2^-93 |r|.
+    // below 2^-85.3 |r|.
     s.sinTail = reduced.high * z * (-0x1.5555555555555p-3 + z * (0x1.1111111111111p-7 - z * 0x1.a01a01a01a01ap-13)) -
                 0.5 * z * reduced.low;
     return s;
@@ -813,9 +824,12 @@ GEOMETRY_INLINE void compute(double x, bool wantSine, bool wantCosine, Values& v
 // the correctly rounded double when v lies more than 2^-47 |v| (the error
 // plus the double's own rounding, 2^-53) inside the float's rounding
 // interval.
-GEOMETRY_INLINE bool quickSingle(double aHigh, double bHigh, double r, double sinTail, double cosTail, float& result)
+//
+// quickSingle: whether the float nearest v is surely the float nearest the
+// correctly rounded double of the value v stands for; result gets the float
+// nearest v.
+GEOMETRY_INLINE bool quickSingle(double v, float& result)
 {
-    const double v = aHigh + (bHigh * r + (aHigh * cosTail + bHigh * sinTail));
     const float nearest = static_cast<float>(v);
     const double wide = nearest;
     const double distance = magnitude(v - wide);  // exact: v and wide are within a float's ulp
@@ -827,7 +841,9 @@ GEOMETRY_INLINE bool quickSingle(double aHigh, double bHigh, double r, double si
     return distance + magnitude(v) * 0x1p-47 < halfGap;
 }
 
-GEOMETRY_INLINE bool sineCosineSingleQuick(double x, float& s, float& c)
+// The plain-double values v of sin |x| and cos x, within 2^-48.3 of them
+// relatively; false outside the range or when the reduction is not kept.
+GEOMETRY_INLINE bool quickValues(double x, double& sineValue, double& cosineValue)
 {
     const double ax = magnitude(x);
     if (!(ax >= 0x1p-27 && ax < 0x1p20)) {  // NaN fails too
@@ -853,11 +869,17 @@ GEOMETRY_INLINE bool sineCosineSingleQuick(double x, float& s, float& c)
     double bHigh;
     double bLow;
     rowFor(units >> 8, units & 255, aHigh, aLow, bHigh, bLow);
-    if (!quickSingle(aHigh, bHigh, r, sinTail, cosTail, s)) {
-        return false;
-    }
+    sineValue = aHigh + (bHigh * r + (aHigh * cosTail + bHigh * sinTail));
     rowFor((units >> 8) + 1, units & 255, aHigh, aLow, bHigh, bLow);
-    if (!quickSingle(aHigh, bHigh, r, sinTail, cosTail, c)) {
+    cosineValue = aHigh + (bHigh * r + (aHigh * cosTail + bHigh * sinTail));
+    return true;
+}
+
+GEOMETRY_INLINE bool sineCosineSingleQuick(double x, float& s, float& c)
+{
+    double sineValue;
+    double cosineValue;
+    if (!quickValues(x, sineValue, cosineValue) || !quickSingle(sineValue, s) || !quickSingle(cosineValue, c)) {
         return false;
     }
     if (x < 0) {
@@ -945,6 +967,54 @@ bool accurateCosine(double radians, int words, double& result)
     return words == 8    ? accurate<8>(radians, true, result)
            : words == 16 ? accurate<16>(radians, true, result)
                          : accurate<32>(radians, true, result);
+}
+
+bool fastReduction(double radians, double& high, double& low, unsigned& steps, Reducer& used)
+{
+    FastReduced reduced;
+    if (!reduceFast(magnitude(radians), reduced, &used)) {
+        return false;
+    }
+    high = reduced.high;
+    low = reduced.low;
+    steps = reduced.quarter * 256 + reduced.step;
+    return true;
+}
+
+void fastSeries(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail)
+{
+    const FastSeries s = series(FastReduced{rHigh, rLow, 0, 0});
+    cosHead = s.cosHead;
+    cosRest = s.cosRest;
+    sinTail = s.sinTail;
+}
+
+bool quickSineCosine(double radians, double& s, double& c)
+{
+    if (!quickValues(radians, s, c)) {
+        return false;
+    }
+    if (radians < 0) {
+        s = -s;
+    }
+    return true;
+}
+
+double nearestDoubleOfFixed(const std::uint32_t* limbs, int words)
+{
+    if (words == 8) {
+        Fixed<8> a;
+        std::memcpy(a.limb, limbs, sizeof a.limb);
+        return nearestDouble(a);
+    }
+    if (words == 16) {
+        Fixed<16> a;
+        std::memcpy(a.limb, limbs, sizeof a.limb);
+        return nearestDouble(a);
+    }
+    Fixed<32> a;
+    std::memcpy(a.limb, limbs, sizeof a.limb);
+    return nearestDouble(a);
 }
 
 }  // namespace trigonometry_paths
