@@ -306,26 +306,25 @@ GEOMETRY_INLINE bool reduceCodyWaite(double ax, FastReduced& out)
 // units) that the reduction error could matter: the accurate path takes it.
 GEOMETRY_NOINLINE bool reducePayneHanek(double ax, FastReduced& out);
 
-// used, when given, gets the reduction that was tried last (for the tests;
-// the entry points pass none, and the stores vanish with it).
-GEOMETRY_INLINE bool reduceFast(double ax, FastReduced& out, trigonometry_paths::Reducer* used = nullptr)
+// note(reduction) is told the reduction tried last: the tests' hook keeps
+// it, the entry points ignore it.
+struct IgnoreReduction {
+    void operator()(trigonometry_paths::Reducer /*unused*/) const {}
+};
+
+template <class Note = IgnoreReduction>
+GEOMETRY_INLINE bool reduceFast(double ax, FastReduced& out, Note note = Note())
 {
     if (ax < 0x1.9p-9) {  // below pi/1024: nothing to reduce, r = x exactly
-        if (used != nullptr) {
-            *used = trigonometry_paths::kWithinFirstStep;
-        }
+        note(trigonometry_paths::kWithinFirstStep);
         out = {ax, 0.0, 0, 0};
         return true;
     }
     if (ax < 0x1p20 && reduceCodyWaite(ax, out)) {
-        if (used != nullptr) {
-            *used = trigonometry_paths::kCodyWaite;
-        }
+        note(trigonometry_paths::kCodyWaite);
         return true;
     }
-    if (used != nullptr) {
-        *used = trigonometry_paths::kPayneHanek;
-    }
+    note(trigonometry_paths::kPayneHanek);
     return reducePayneHanek(ax, out);
 }
 
@@ -841,9 +840,18 @@ GEOMETRY_INLINE bool quickSingle(double v, float& result)
     return distance + magnitude(v) * 0x1p-47 < halfGap;
 }
 
-// The plain-double values v of sin |x| and cos x, within 2^-48.3 of them
-// relatively; false outside the range or when the reduction is not kept.
-GEOMETRY_INLINE bool quickValues(double x, double& sineValue, double& cosineValue)
+// The reduced argument and the short series of the plain-double values, for
+// 2^-27 <= |x| < 2^20; false outside that range or when the reduction is
+// not kept.
+struct QuickReduced {
+    double r;
+    double sinTail;  // sin r - r
+    double cosTail;  // cos r - 1
+    unsigned quarter;
+    unsigned step;
+};
+
+GEOMETRY_INLINE bool quickReduce(double x, QuickReduced& out)
 {
     const double ax = magnitude(x);
     if (!(ax >= 0x1p-27 && ax < 0x1p20)) {  // NaN fails too
@@ -862,24 +870,29 @@ GEOMETRY_INLINE bool quickValues(double x, double& sineValue, double& cosineValu
     // sin r - r and cos r - 1 to r^5/120 and r^4/24: the first dropped terms
     // are below 2^-62 |r| and 2^-59 (|r| < 2^-8.34).
     const double z = r * r;
-    const double sinTail = r * z * (-0x1.5555555555555p-3 + z * 0x1.1111111111111p-7);
-    const double cosTail = z * (-0.5 + z * 0x1.5555555555555p-5);
+    out.r = r;
+    out.sinTail = r * z * (-0x1.5555555555555p-3 + z * 0x1.1111111111111p-7);
+    out.cosTail = z * (-0.5 + z * 0x1.5555555555555p-5);
+    out.quarter = units >> 8;
+    out.step = units & 255;
+    return true;
+}
+
+// v of sin |x| (cosineShift 0) or cos x (1).
+GEOMETRY_INLINE double quickValue(const QuickReduced& q, unsigned cosineShift)
+{
     double aHigh;
     double aLow;
     double bHigh;
     double bLow;
-    rowFor(units >> 8, units & 255, aHigh, aLow, bHigh, bLow);
-    sineValue = aHigh + (bHigh * r + (aHigh * cosTail + bHigh * sinTail));
-    rowFor((units >> 8) + 1, units & 255, aHigh, aLow, bHigh, bLow);
-    cosineValue = aHigh + (bHigh * r + (aHigh * cosTail + bHigh * sinTail));
-    return true;
+    rowFor(q.quarter + cosineShift, q.step, aHigh, aLow, bHigh, bLow);
+    return aHigh + (bHigh * q.r + (aHigh * q.cosTail + bHigh * q.sinTail));
 }
 
 GEOMETRY_INLINE bool sineCosineSingleQuick(double x, float& s, float& c)
 {
-    double sineValue;
-    double cosineValue;
-    if (!quickValues(x, sineValue, cosineValue) || !quickSingle(sineValue, s) || !quickSingle(cosineValue, c)) {
+    QuickReduced q;
+    if (!quickReduce(x, q) || !quickSingle(quickValue(q, 0), s) || !quickSingle(quickValue(q, 1), c)) {
         return false;
     }
     if (x < 0) {
@@ -972,7 +985,7 @@ bool accurateCosine(double radians, int words, double& result)
 bool fastReduction(double radians, double& high, double& low, unsigned& steps, Reducer& used)
 {
     FastReduced reduced;
-    if (!reduceFast(magnitude(radians), reduced, &used)) {
+    if (!reduceFast(magnitude(radians), reduced, [&used](Reducer r) { used = r; })) {
         return false;
     }
     high = reduced.high;
@@ -991,9 +1004,12 @@ void fastSeries(double rHigh, double rLow, double& cosHead, double& cosRest, dou
 
 bool quickSineCosine(double radians, double& s, double& c)
 {
-    if (!quickValues(radians, s, c)) {
+    QuickReduced q;
+    if (!quickReduce(radians, q)) {
         return false;
     }
+    s = quickValue(q, 0);
+    c = quickValue(q, 1);
     if (radians < 0) {
         s = -s;
     }

@@ -54,13 +54,13 @@ TEST(TrigonometryAccurate, EachLevelAloneGivesTheCorrectlyRoundedValues)
             const bool cosineSettled = paths::accurateCosine(r.x, words, c);
             if (!sineSettled || !cosineSettled || testsupport::bitsOf(s) != testsupport::bitsOf(r.sine[0]) ||
                 testsupport::bitsOf(c) != testsupport::bitsOf(r.cosine[0])) {
-                ADD_FAILURE() << testsupport::describe(r.x) << ": settled " << sineSettled << cosineSettled
-                              << ", sine " << testsupport::describe(s) << ", cosine " << testsupport::describe(c);
+                ADD_FAILURE() << testsupport::describe(r.x) << ": settled " << sineSettled << cosineSettled << ", sine "
+                              << testsupport::describe(s) << ", cosine " << testsupport::describe(c);
             }
             hard += r.hard != 0 ? 1 : 0;
         }
     }
-    EXPECT_GE(hard, 3 * 1500);
+    EXPECT_GE(hard, 3 * 2000);
 }
 
 // The public functions on the same table: the hard values are handed on by
@@ -301,7 +301,7 @@ TEST(TrigonometryPaths, RandomOrdinaryArgumentsTakeTheFastPaths)
 {
     std::mt19937_64 generator(28);
     std::uniform_real_distribution<double> turns(-6283.2, 6283.2);  // 1000 turns
-    std::uniform_real_distribution<double> large(-1e9, 1e9);       // Payne and Hanek from 2^20
+    std::uniform_real_distribution<double> large(-1e9, 1e9);        // Payne and Hanek from 2^20
     const int count = 100000;
     int handedOn = 0;
     int beyondFirstLevel = 0;
