@@ -3,8 +3,10 @@
 // thresholds between the paths and the share of arguments each path takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -18,8 +20,10 @@ namespace paths = geometry::trigonometry_paths;
 
 // An argument with its sine and cosine to about 160 bits, each as three
 // doubles (the first one the correctly rounded value), from mpmath. hard
-// marks the values within 2^-16 ulps of a rounding midpoint, which the fast
-// path's rounding test must hand on: 1 the sine, 2 the cosine.
+// marks the values within 2^-68.8 of themselves of a rounding midpoint, which
+// the fast path must hand on: 1 the sine, 2 the cosine. Most arguments of the
+// table come from a search for values near a midpoint; the accurate path
+// settles 3,195 of their values.
 struct Reference {
     double x;
     double sine[3];
@@ -44,7 +48,6 @@ double relativeError(double hi, double lo, const double (&v)[3])
 // and gives the correctly rounded value, the hard ones included.
 TEST(TrigonometryAccurate, EachLevelAloneGivesTheCorrectlyRoundedValues)
 {
-    int hard = 0;
     for (const int words : {8, 16, 32}) {
         SCOPED_TRACE(words);
         for (const Reference& r : kReferences) {
@@ -57,16 +60,32 @@ TEST(TrigonometryAccurate, EachLevelAloneGivesTheCorrectlyRoundedValues)
                 ADD_FAILURE() << testsupport::describe(r.x) << ": settled " << sineSettled << cosineSettled << ", sine "
                               << testsupport::describe(s) << ", cosine " << testsupport::describe(c);
             }
-            hard += r.hard != 0 ? 1 : 0;
         }
     }
-    EXPECT_GE(hard, 3 * 2000);
 }
 
-// The public functions on the same table: the hard values are handed on by
-// the fast path and settled by the first accurate level (256 bits).
-TEST(TrigonometryAccurate, HardValuesAreSettledByTheFirstAccurateLevel)
+// Whether the fast path's hi + lo, with its stated error bound 2^-67.5 |hi|
+// (trigonometry.cpp, evaluateFast), may lie on either side of a midpoint
+// between hi and a neighbour: then its rounding is not settled.
+bool boundReachesAMidpoint(double hi, double lo)
 {
+    const double magnitude = std::fabs(hi);
+    const double along = hi < 0 ? -lo : lo;  // lo in the direction of |hi|
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction * 2^exponent
+    const double halfUlp = std::ldexp(1.0, exponent - 54);
+    const double halfGapBelow = fraction == 0.5 ? halfUlp / 2 : halfUlp;  // narrower below a power of two
+    const double error = magnitude * std::ldexp(std::sqrt(0.5), -67);
+    return halfUlp - along <= error || halfGapBelow + along <= error;
+}
+
+// The public functions on the same table. The fast path hands on every
+// value whose fast approximation its stated error bound cannot settle, and
+// the hard values (within 2^-68.8 of themselves of a midpoint, which that
+// bound never settles) are settled by the first accurate level (256 bits).
+TEST(TrigonometryAccurate, ValuesTheFastBoundCannotSettleAreHandedOn)
+{
+    int unsettled = 0;
     for (const Reference& r : kReferences) {
         SCOPED_TRACE(testsupport::describe(r.x));
         double s = 0.0;
@@ -86,7 +105,22 @@ TEST(TrigonometryAccurate, HardValuesAreSettledByTheFirstAccurateLevel)
         if ((r.hard & 2) != 0) {
             EXPECT_EQ(cosinePath, paths::kAccurate);
         }
+        double fast[4] = {0.0, 0.0, 0.0, 0.0};
+        if (paths::fastSineCosine(r.x, fast[0], fast[1], fast[2], fast[3])) {
+            if (boundReachesAMidpoint(fast[0], fast[1])) {
+                ++unsettled;
+                EXPECT_NE(sinePath, paths::kFast);
+            }
+            if (boundReachesAMidpoint(fast[2], fast[3])) {
+                ++unsettled;
+                EXPECT_NE(cosinePath, paths::kFast);
+            }
+        }
     }
+    EXPECT_GE(unsettled, 3000);
+    EXPECT_GE(
+        std::count_if(std::begin(kReferences), std::end(kReferences), [](const Reference& r) { return r.hard != 0; }),
+        1500);
 }
 
 // The accurate path's conversion to double, on fixed-point numbers at a
@@ -94,42 +128,51 @@ TEST(TrigonometryAccurate, HardValuesAreSettledByTheFirstAccurateLevel)
 // several positions in the limbs and at powers of two.
 TEST(TrigonometryAccurate, TheConversionToDoubleRoundsToNearestEven)
 {
-    enum Below { kNothing, kLastBit, kBitUnderHalf, kAllOnes };
+    const int kNothing = -1;  // nothing under the half bit
+    const int kAllOnes = -2;  // every bit under the half bit set
     struct Conversion {
         int words;
         int lead;                // the leading bit's position, in units of the last bit
         std::uint64_t mantissa;  // the 53 bits from the leading one on
         int half;                // the bit after them
-        Below below;             // what lies under the half bit
+        int below;               // the one bit set under the half bit, kNothing or kAllOnes
         double expected;
     } const cases[] = {
         {8, 256, 0x10000000000004, 1, kNothing, 0x1.0000000000004p+0},   // tie, even: down
         {8, 256, 0x10000000000005, 1, kNothing, 0x1.0000000000006p+0},   // tie, odd: up
-        {8, 256, 0x10000000000004, 1, kLastBit, 0x1.0000000000005p+0},   // above by the last bit: up
+        {8, 256, 0x10000000000004, 1, 0, 0x1.0000000000005p+0},          // above by the last bit: up
         {8, 256, 0x10000000000004, 0, kAllOnes, 0x1.0000000000004p+0},   // below by the last bit: down
         {8, 256, 0x10000000000005, 0, kAllOnes, 0x1.0000000000005p+0},   // the same, odd: down
         {16, 511, 0x10000000000004, 1, kNothing, 0x1.0000000000004p-1},  // as above, below 1
         {16, 511, 0x10000000000005, 1, kNothing, 0x1.0000000000006p-1},
-        {16, 511, 0x10000000000004, 1, kLastBit, 0x1.0000000000005p-1},
+        {16, 511, 0x10000000000004, 1, 0, 0x1.0000000000005p-1},
         {16, 511, 0x10000000000004, 0, kAllOnes, 0x1.0000000000004p-1},
         {16, 511, 0x10000000000005, 0, kAllOnes, 0x1.0000000000005p-1},
         {32, 984, 0x10000000000004, 1, kNothing, 0x1.0000000000004p-40},  // and off the limbs' edges
         {32, 984, 0x10000000000005, 1, kNothing, 0x1.0000000000006p-40},
-        {32, 984, 0x10000000000004, 1, kLastBit, 0x1.0000000000005p-40},
+        {32, 984, 0x10000000000004, 1, 0, 0x1.0000000000005p-40},
         {32, 984, 0x10000000000004, 0, kAllOnes, 0x1.0000000000004p-40},
         {32, 984, 0x10000000000005, 0, kAllOnes, 0x1.0000000000005p-40},
-        {8, 255, 0x10000000000004, 1, kBitUnderHalf, 0x1.0000000000005p-1},
+        // Above the midpoint by one bit under the half bit: the highest one
+        // (alone in its group of 32 in the second row), or the top bit of a
+        // limb; and a tie with 31 bits in the last group under the half bit.
+        {8, 255, 0x10000000000004, 1, 201, 0x1.0000000000005p-1},
+        {8, 246, 0x10000000000004, 1, 192, 0x1.0000000000005p-10},
+        {8, 256, 0x10000000000004, 1, 31, 0x1.0000000000005p+0},
+        {16, 512, 0x10000000000004, 1, 447, 0x1.0000000000005p+0},
+        {32, 1000, 0x10000000000004, 1, 927, 0x1.0000000000005p-24},
+        {16, 500, 0x10000000000004, 1, kNothing, 0x1.0000000000004p-12},
         // Below a power of two: up to it, carrying into the exponent, or not.
         {8, 256, 0x1fffffffffffff, 1, kNothing, 0x1.0000000000000p+1},
-        {16, 511, 0x1fffffffffffff, 1, kLastBit, 0x1.0000000000000p+0},
+        {16, 511, 0x1fffffffffffff, 1, 0, 0x1.0000000000000p+0},
         {32, 1023, 0x1fffffffffffff, 0, kAllOnes, 0x1.fffffffffffffp-1},
         // Above a power of two, where the midpoint is half as far.
         {8, 256, 0x10000000000000, 1, kNothing, 0x1.0000000000000p+0},
         {16, 480, 0x10000000000000, 0, kAllOnes, 0x1.0000000000000p-32},
-        {32, 1000, 0x10000000000000, 1, kLastBit, 0x1.0000000000001p-24},
+        {32, 1000, 0x10000000000000, 1, 0, 0x1.0000000000001p-24},
         // The half bit at a limb's edge: bit 32 and bit 31.
         {8, 85, 0x10000000000005, 1, kNothing, 0x1.0000000000006p-171},
-        {8, 84, 0x10000000000004, 1, kLastBit, 0x1.0000000000005p-172},
+        {8, 84, 0x10000000000004, 1, 0, 0x1.0000000000005p-172},
         // Everything in the lowest limbs.
         {16, 64, 0x10000000000004, 0, kAllOnes, 0x1.0000000000004p-448},
     };
@@ -145,10 +188,8 @@ TEST(TrigonometryAccurate, TheConversionToDoubleRoundsToNearestEven)
         if (c.half != 0) {
             set(c.lead - 53);
         }
-        if (c.below == kLastBit) {
-            set(0);
-        } else if (c.below == kBitUnderHalf) {
-            set(c.lead - 54);
+        if (c.below >= 0) {
+            set(c.below);
         } else if (c.below == kAllOnes) {
             for (int bit = 0; bit < c.lead - 53; ++bit) {
                 set(bit);
@@ -293,8 +334,34 @@ TEST(TrigonometryPaths, EachSideOfEachThreshold)
     }
 }
 
+// The rotation's quick evaluation keeps a value only more than 2^-47 of
+// itself inside its float's rounding interval (trigonometry.cpp,
+// quickSingle): values found by search 2^-46.2 and 2^-46.6 inside (kept),
+// 2^-47.25 and 2^-47.76 inside (handed on), the float of the correctly
+// rounded double either way.
+TEST(TrigonometryPaths, TheQuickEvaluationKeepsValuesBeyondItsMargin)
+{
+    struct Margin {
+        double x;
+        bool kept;
+    } const cases[] = {
+        {-0x1.293764bb40ad8p+9, true},    // the cosine 2^-46.22 inside
+        {0x1.0866ec7baa993p+12, true},    // the sine 2^-46.60 inside
+        {-0x1.cb89f0b739028p+10, false},  // the cosine 2^-47.25 inside
+        {0x1.abfefd7cdde8p+5, false},     // the sine 2^-47.76 inside
+    };
+    for (const Margin& m : cases) {
+        SCOPED_TRACE(testsupport::describe(m.x));
+        float s = 0.0F;
+        float c = 0.0F;
+        EXPECT_EQ(paths::sineCosineSingle(m.x, s, c), m.kept);
+        EXPECT_SAME_BITS(s, static_cast<double>(static_cast<float>(geometry::sine(m.x))));
+        EXPECT_SAME_BITS(c, static_cast<double>(static_cast<float>(geometry::cosine(m.x))));
+    }
+}
+
 // On random arguments of ordinary size the fast path settles all but about
-// 1 value in 5,000 to 12,000 (about 1 in 8,000 seen on this sample), and the
+// 1 value in 5,000 to 12,000 (1 in 10,000 on this sample), and the
 // rotation's quick evaluation all but about 1 argument in 5 million: a fault
 // that hands every value on costs only speed, and only this test sees it.
 TEST(TrigonometryPaths, RandomOrdinaryArgumentsTakeTheFastPaths)
@@ -323,8 +390,8 @@ TEST(TrigonometryPaths, RandomOrdinaryArgumentsTakeTheFastPaths)
             quickDeclined += paths::sineCosineSingle(x, single, singleCosine) ? 0 : 1;
         }
     }
-    // 200,000 values: about 25 handed on; 1 in 2,500 allowed.
-    EXPECT_LE(handedOn, 2 * count / 2500);
+    // 200,000 values: 20 handed on; at most 1 in 5,000 allowed.
+    EXPECT_LE(handedOn, 2 * count / 5000);
     EXPECT_EQ(beyondFirstLevel, 0);
     // 50,000 quick evaluations: about 0.01 declined expected.
     EXPECT_LE(quickDeclined, 1);
