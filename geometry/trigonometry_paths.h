@@ -47,9 +47,10 @@ bool accurateCosine(double radians, int words, double& result);
 enum Reducer { kWithinFirstStep, kCodyWaite, kPayneHanek };
 bool fastReduction(double radians, double& high, double& low, unsigned& steps, Reducer& used);
 
-// The fast path's series for r = rHigh + rLow (|r| <= pi/1024 + 2^-40,
-// |rLow| <= 2^-52 |rHigh|): cos r - 1 = cosHead + cosRest within 2^-81.9, and
-// sin r - r = sinTail within 5 * 2^-53 |sinTail| + 2^-85 |r|.
+// The fast path's series for r = rHigh + rLow (|r| < 2^-8.34, the fast
+// reduction's bound; |rLow| <= 2^-52 |rHigh|): cos r - 1 = cosHead + cosRest
+// within 2^-81.9, and sin r - r = sinTail within 5 * 2^-53 |sinTail| +
+// 2^-85 |r| (trigonometry.cpp, series).
 void fastSeries(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail);
 
 // The plain-double values of sin x and cos x that sineCosineSingle rounds,
