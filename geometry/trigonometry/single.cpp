@@ -10,6 +10,7 @@
 #include "geometry/trigonometry.h"
 #include "geometry/trigonometry/fast_path.h"
 #include "geometry/trigonometry/integer_reduction.h"
+#include "geometry/trigonometry/paths.h"
 #include "geometry/trigonometry/reduction.h"
 #include "geometry/trigonometry/tables.h"
 
@@ -33,10 +34,12 @@ namespace {
 // the correctly rounded double when v lies more than 2^-47 |v| (the error
 // plus the double's own rounding, 2^-53) inside the float's rounding
 // interval.
-GEOMETRY_DETAIL_ALWAYS_INLINE bool quickSingle(double aHigh, double bHigh, double r, double sinTail, double cosTail,
-                                               float& result)
+//
+// quickSingle: whether the float nearest v is surely the float nearest the
+// correctly rounded double of the value v stands for; result gets the float
+// nearest v.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool quickSingle(double v, float& result)
 {
-    const double v = aHigh + (bHigh * r + (aHigh * cosTail + bHigh * sinTail));
     const float nearest = static_cast<float>(v);
     const double wide = nearest;
     const double distance = magnitude(v - wide);  // exact: v and wide are within a float's ulp
@@ -48,7 +51,18 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool quickSingle(double aHigh, double bHigh, doubl
     return distance + magnitude(v) * 0x1p-47 < halfGap;
 }
 
-GEOMETRY_DETAIL_ALWAYS_INLINE bool sineCosineSingleQuick(double x, float& s, float& c)
+// The reduced argument and the short series of the plain-double values, for
+// 2^-27 <= |x| < 2^20; false outside that range or when the reduction is
+// not kept.
+struct QuickReduced {
+    double r;
+    double sinTail;  // sin r - r
+    double cosTail;  // cos r - 1
+    unsigned quarter;
+    unsigned step;
+};
+
+GEOMETRY_DETAIL_ALWAYS_INLINE bool quickReduce(double x, QuickReduced& out)
 {
     const double ax = magnitude(x);
     if (!(ax >= 0x1p-27 && ax < 0x1p20)) {  // NaN fails too
@@ -67,18 +81,29 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool sineCosineSingleQuick(double x, float& s, flo
     // sin r - r and cos r - 1 to r^5/120 and r^4/24: the first dropped terms
     // are below 2^-62 |r| and 2^-59 (|r| < 2^-8.34).
     const double z = r * r;
-    const double sinTail = r * z * (-0x1.5555555555555p-3 + z * 0x1.1111111111111p-7);
-    const double cosTail = z * (-0.5 + z * 0x1.5555555555555p-5);
+    out.r = r;
+    out.sinTail = r * z * (-0x1.5555555555555p-3 + z * 0x1.1111111111111p-7);
+    out.cosTail = z * (-0.5 + z * 0x1.5555555555555p-5);
+    out.quarter = units >> 8;
+    out.step = units & 255;
+    return true;
+}
+
+// v of sin |x| (cosineShift 0) or cos x (1).
+GEOMETRY_DETAIL_ALWAYS_INLINE double quickValue(const QuickReduced& q, unsigned cosineShift)
+{
     double aHigh;
     double aLow;
     double bHigh;
     double bLow;
-    rowFor(units >> 8, units & 255, aHigh, aLow, bHigh, bLow);
-    if (!quickSingle(aHigh, bHigh, r, sinTail, cosTail, s)) {
-        return false;
-    }
-    rowFor((units >> 8) + 1, units & 255, aHigh, aLow, bHigh, bLow);
-    if (!quickSingle(aHigh, bHigh, r, sinTail, cosTail, c)) {
+    rowFor(q.quarter + cosineShift, q.step, aHigh, aLow, bHigh, bLow);
+    return aHigh + (bHigh * q.r + (aHigh * q.cosTail + bHigh * q.sinTail));
+}
+
+GEOMETRY_DETAIL_ALWAYS_INLINE bool sineCosineSingleQuick(double x, float& s, float& c)
+{
+    QuickReduced q;
+    if (!quickReduce(x, q) || !quickSingle(quickValue(q, 0), s) || !quickSingle(quickValue(q, 1), c)) {
         return false;
     }
     if (x < 0) {
@@ -103,4 +128,22 @@ bool sineCosineSingle(double radians, float& s, float& c)
 }
 
 }  // namespace trigonometry
+
+namespace trigonometry_paths {
+
+bool quickSineCosine(double radians, double& s, double& c)
+{
+    trigonometry::QuickReduced q;
+    if (!trigonometry::quickReduce(radians, q)) {
+        return false;
+    }
+    s = trigonometry::quickValue(q, 0);
+    c = trigonometry::quickValue(q, 1);
+    if (radians < 0) {
+        s = -s;
+    }
+    return true;
+}
+
+}  // namespace trigonometry_paths
 }  // namespace geometry
