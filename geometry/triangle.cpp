@@ -1,9 +1,12 @@
 #include "geometry/triangle.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <utility>
 
+#include "geometry/detail/bits.h"
+#include "geometry/detail/orders.h"
 #include "geometry/matrix.h"
 
 namespace geometry {
@@ -34,8 +37,13 @@ Triangle::Triangle(const Point& p0, const Point& p1, const Point& p2)
 }
 
 // Copies b's vertices (the three-point constructor gives back what it made
-// if an allocation fails), then moves each copy; multiply cannot fail.
+// if an allocation fails), then moves each copy; transform cannot fail.
 Triangle::Triangle(const Matrix4& a, const Triangle& b) : Triangle(*b.vertex0, *b.vertex1, *b.vertex2)
+{
+    transform(a);
+}
+
+void Triangle::transform(const Matrix4& a)
 {
     vertex0->multiply(a, *vertex0);
     vertex1->multiply(a, *vertex1);
@@ -43,6 +51,30 @@ Triangle::Triangle(const Matrix4& a, const Triangle& b) : Triangle(*b.vertex0, *
 }
 
 Triangle::Triangle(const Triangle& other) : Triangle(*other.vertex0, *other.vertex1, *other.vertex2) {}
+
+Triangle::Triangle(Triangle&& other) noexcept
+    : vertex0(other.vertex0), vertex1(other.vertex1), vertex2(other.vertex2)
+{
+    other.vertex0 = nullptr;
+    other.vertex1 = nullptr;
+    other.vertex2 = nullptr;
+}
+
+Triangle& Triangle::operator=(Triangle&& other) noexcept
+{
+    if (this != &other) {
+        delete vertex0;
+        delete vertex1;
+        delete vertex2;
+        vertex0 = other.vertex0;
+        vertex1 = other.vertex1;
+        vertex2 = other.vertex2;
+        other.vertex0 = nullptr;
+        other.vertex1 = nullptr;
+        other.vertex2 = nullptr;
+    }
+    return *this;
+}
 
 Triangle& Triangle::operator=(const Triangle& other)
 {
@@ -71,12 +103,54 @@ void Triangle::print() const
     std::printf("\n");
 }
 
+namespace {
+
+// Replaces edge1 by the unit normal edge1 x edge2 (see unitNormal).
+void unitCross(Vector& edge1, Vector& edge2)
+{
+    double* const components[6] = {&edge1.x, &edge1.y, &edge1.z, &edge2.x, &edge2.y, &edge2.z};
+    // Nonzero magnitudes in [2^-500, 2^511] have products in [2^-1000,
+    // 2^1022] and differences of products below 2^1023: nothing overflows,
+    // no product is subnormal, and a difference that is subnormal is exact.
+    // The cross product is then the one that unbounded exponents would give.
+    const std::uint64_t sign = std::uint64_t{1} << 63;
+    const std::uint64_t low = detail::bitsOf(0x1p-500), high = detail::bitsOf(0x1p511);
+    std::uint64_t largest = 0;
+    bool inRange = true;
+    for (const double* component : components) {
+        const std::uint64_t bits = detail::bitsOf(*component) & ~sign;
+        inRange = inRange && (bits == 0 || bits - low <= high - low);
+        largest = bits > largest ? bits : largest;
+    }
+    const std::uint64_t infinity = std::uint64_t{0x7ff} << 52;
+    if (!inRange && largest < infinity) {
+        // Finite, and not all zero: scaled exactly, except that a component
+        // more than 2^1532 below the largest rounds to the subnormal grid on
+        // the way down.
+        const int k = detail::rescalingExponent(detail::fromBits(largest));
+        for (double* component : components) {
+            *component = detail::timesPowerOfTwo(*component, k);
+        }
+    }
+    edge1.cross(edge1, edge2);  // cross reads both operands before writing
+    edge1.normalize();
+}
+
+}  // namespace
+
+Vector Triangle::unitNormal() const
+{
+    Vector edge1(*vertex0, *vertex1);
+    Vector edge2(*vertex0, *vertex2);
+    unitCross(edge1, edge2);
+    return edge1;
+}
+
 Vector* Triangle::normal() const
 {
     std::unique_ptr<Vector> edge1(new Vector(*vertex0, *vertex1));
     std::unique_ptr<Vector> edge2(new Vector(*vertex0, *vertex2));
-    edge1->cross(*edge1, *edge2);  // cross reads both operands before writing
-    edge1->normalize();
+    unitCross(*edge1, *edge2);
     Vector* result = new Vector(*edge1);
     edge1.reset();
     edge2.reset();
