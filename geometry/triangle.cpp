@@ -52,8 +52,7 @@ void Triangle::transform(const Matrix4& a)
 
 Triangle::Triangle(const Triangle& other) : Triangle(*other.vertex0, *other.vertex1, *other.vertex2) {}
 
-Triangle::Triangle(Triangle&& other) noexcept
-    : vertex0(other.vertex0), vertex1(other.vertex1), vertex2(other.vertex2)
+Triangle::Triangle(Triangle&& other) noexcept : vertex0(other.vertex0), vertex1(other.vertex1), vertex2(other.vertex2)
 {
     other.vertex0 = nullptr;
     other.vertex1 = nullptr;
