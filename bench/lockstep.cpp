@@ -132,10 +132,9 @@ void lockstepEigen(benchmark::State& state)
     for (auto _ : state) {
         for (int step = 0; step < kSteps; ++step) {
             const double shift = stepShift(step);
-            const Eigen::Matrix4d m =
-                (Eigen::Translation3d(shift, -shift, 0.5 * shift) *
-                 Eigen::AngleAxisd(stepAngle(step) * (EIGEN_PI / 180.0), axis))
-                    .matrix();
+            const Eigen::Matrix4d m = (Eigen::Translation3d(shift, -shift, 0.5 * shift) *
+                                       Eigen::AngleAxisd(stepAngle(step) * (EIGEN_PI / 180.0), axis))
+                                          .matrix();
             for (std::size_t i = 0; i < kTriangles; ++i) {
                 EigenTriangle& t = triangles[i];
                 for (Eigen::Vector3d& v : t.vertex) {

@@ -1,5 +1,6 @@
 #include "geometry/triangle.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
+#include "geometry/kernels.h"
 #include "geometry/matrix.h"
 
 namespace geometry {
@@ -43,11 +45,19 @@ Triangle::Triangle(const Matrix4& a, const Triangle& b) : Triangle(*b.vertex0, *
     transform(a);
 }
 
+// The three vertices side by side, through the library's array kernel: the
+// bits of Tuple4::multiply for each, with the matrix loaded once.
 void Triangle::transform(const Matrix4& a)
 {
-    vertex0->multiply(a, *vertex0);
-    vertex1->multiply(a, *vertex1);
-    vertex2->multiply(a, *vertex2);
+    Point* const vertices[3] = {vertex0, vertex1, vertex2};
+    Tuple4 tuples[3];
+    for (int i = 0; i < 3; ++i) {
+        tuples[i] = *vertices[i];
+    }
+    kernels::apply(a.m, &tuples[0].x, 3);
+    for (int i = 0; i < 3; ++i) {
+        static_cast<Tuple4&>(*vertices[i]) = tuples[i];
+    }
 }
 
 Triangle::Triangle(const Triangle& other) : Triangle(*other.vertex0, *other.vertex1, *other.vertex2) {}
@@ -105,28 +115,27 @@ void Triangle::print() const
 namespace {
 
 // Replaces edge1 by the unit normal edge1 x edge2 (see unitNormal).
-void unitCross(Vector& edge1, Vector& edge2)
+GEOMETRY_DETAIL_ALWAYS_INLINE void unitCross(Vector& edge1, Vector& edge2)
 {
-    double* const components[6] = {&edge1.x, &edge1.y, &edge1.z, &edge2.x, &edge2.y, &edge2.z};
-    // Nonzero magnitudes in [2^-500, 2^511] have products in [2^-1000,
-    // 2^1022] and differences of products below 2^1023: nothing overflows,
-    // no product is subnormal, and a difference that is subnormal is exact.
-    // The cross product is then the one that unbounded exponents would give.
-    const std::uint64_t sign = std::uint64_t{1} << 63;
-    const std::uint64_t low = detail::bitsOf(0x1p-500), high = detail::bitsOf(0x1p511);
-    std::uint64_t largest = 0;
-    bool inRange = true;
-    for (const double* component : components) {
-        const std::uint64_t bits = detail::bitsOf(*component) & ~sign;
-        inRange = inRange && (bits == 0 || bits - low <= high - low);
-        largest = bits > largest ? bits : largest;
-    }
+    // The largest magnitude, on the bits: +inf for an infinite component, a
+    // NaN for a NaN one.
+    const double largest =
+        detail::fromBits(std::max(detail::bitsOf(detail::largestMagnitude(edge1.x, edge1.y, edge1.z)),
+                                  detail::bitsOf(detail::largestMagnitude(edge2.x, edge2.y, edge2.z))));
+    // From 2^-100 to 2^511, nonzero components within 2^411 of the largest
+    // are at least 2^-511: their products lie in [2^-1022, 2^1022] and their
+    // differences below 2^1023, so nothing overflows, no product is
+    // subnormal, and a difference that is subnormal is exact. The cross
+    // product is then the one that unbounded exponents would give. Above and
+    // below, finite edges are scaled by a power of two first: upwards
+    // exactly; downwards exactly except for components more than 2^1532
+    // below the largest, which round to the subnormal grid.
+    const std::uint64_t low = detail::bitsOf(0x1p-100), high = detail::bitsOf(0x1p511);
+    const std::uint64_t bits = detail::bitsOf(largest);
     const std::uint64_t infinity = std::uint64_t{0x7ff} << 52;
-    if (!inRange && largest < infinity) {
-        // Finite, and not all zero: scaled exactly, except that a component
-        // more than 2^1532 below the largest rounds to the subnormal grid on
-        // the way down.
-        const int k = detail::rescalingExponent(detail::fromBits(largest));
+    if (bits - low > high - low && bits < infinity && !detail::isZero(largest)) {
+        const int k = detail::rescalingExponent(largest);
+        double* const components[6] = {&edge1.x, &edge1.y, &edge1.z, &edge2.x, &edge2.y, &edge2.z};
         for (double* component : components) {
             *component = detail::timesPowerOfTwo(*component, k);
         }

@@ -52,16 +52,17 @@ public:
     /// without allocating: the bits of normal(). A degenerate triangle gives
     /// the zero vector.
     ///
-    /// Every nonzero edge component in [2^-500, 2^511]: the edges' cross
+    /// With the largest edge component in [2^-100, 2^511]: the edges' cross
     /// product, then Vector::normalize. Otherwise, for finite edges, both
     /// edges are first scaled by the power of two that brings their largest
-    /// component into [2^510, 2^511), which leaves the unit normal as it is;
-    /// so huge and tiny triangles get a unit normal, and scaling a triangle
-    /// by a power of two leaves its normal alone, bit for bit, as long as its
-    /// coordinates and edge components stay normal numbers and span less
-    /// than 2^1010. An infinite or NaN coordinate or edge component (a NaN
-    /// for coordinates more than the largest double apart) gives the IEEE
-    /// results of the plain formula, NaN components among them.
+    /// component into [2^510, 2^511), which leaves the unit normal as it is
+    /// wherever no product of edge components is subnormal: so huge and tiny
+    /// triangles get a unit normal, and scaling a triangle by a power of two
+    /// leaves its normal alone, bit for bit, as long as its coordinates and
+    /// edge components stay normal numbers and its nonzero edge components
+    /// span less than 2^411. An infinite or NaN coordinate or edge component
+    /// (a NaN for coordinates more than the largest double apart) gives the
+    /// IEEE results of the plain formula, NaN components among them.
     Vector unitNormal() const;
 
     /// Returns a new Vector, owned by the caller: unitNormal(), through the

@@ -154,16 +154,19 @@ TEST(TriangleNormal, HugeAndTinyTrianglesHaveTheirUnitNormal)
 
 // For random triangles, scaling every coordinate by 2^k leaves the normal
 // alone, bit for bit, for every k that keeps the coordinates and the edge
-// components normal numbers.
+// components normal numbers. Some triangles have coordinates 2^300 and more
+// apart: their normals have components whose products come close to the
+// subnormal range.
 TEST(TriangleNormal, ScalingByAPowerOfTwoLeavesTheNormalAlone)
 {
     std::mt19937_64 random(2025);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::uniform_int_distribution<int> spread(-8, 8);
+    std::uniform_int_distribution<int> narrow(-8, 8);
+    std::uniform_int_distribution<int> wide(-190, 190);
     for (int i = 0; i < 64; ++i) {
         double coordinates[9];
         for (double& c : coordinates) {
-            c = std::ldexp(value(random), spread(random));
+            c = std::ldexp(value(random), i < 48 ? narrow(random) : wide(random));
         }
         const auto triangleTimes = [&](int k) {
             const double* c = coordinates;
