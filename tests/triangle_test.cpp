@@ -275,8 +275,9 @@ TEST(TriangleTransform, MovesTheVerticesInPlaceWithTheBitsOfTheImage)
     }
 }
 
-static_assert(std::is_nothrow_move_constructible<Triangle>::value && std::is_nothrow_move_assignable<Triangle>::value,
+static_assert(std::is_nothrow_move_constructible<Triangle>::value,
               "a triangle moves without allocating, so that containers move it rather than copy it");
+static_assert(std::is_nothrow_move_assignable<Triangle>::value, "and is move-assigned without allocating");
 
 TEST(TriangleMove, HandsTheVerticesOverAndLeavesNullPointers)
 {
@@ -288,6 +289,8 @@ TEST(TriangleMove, HandsTheVerticesOverAndLeavesNullPointers)
     EXPECT_EQ(moved.vertex0, vertices[0]);
     EXPECT_EQ(moved.vertex1, vertices[1]);
     EXPECT_EQ(moved.vertex2, vertices[2]);
+    // What a moved-from triangle holds is part of the interface.
+    // NOLINTNEXTLINE(bugprone-use-after-move)
     EXPECT_EQ(source.vertex0, nullptr);
     EXPECT_EQ(source.vertex1, nullptr);
     EXPECT_EQ(source.vertex2, nullptr);
@@ -299,7 +302,7 @@ TEST(TriangleMove, HandsTheVerticesOverAndLeavesNullPointers)
         Triangle target(Point(9.0, 9.0, 9.0), Point(8.0, 8.0, 8.0), Point(7.0, 7.0, 7.0));
         target = std::move(moved);
         EXPECT_EQ(target.vertex1, vertices[1]);
-        EXPECT_EQ(moved.vertex1, nullptr);
+        EXPECT_EQ(moved.vertex1, nullptr);  // NOLINT(bugprone-use-after-move): the moved-from state
         EXPECT_EQ(printed(target), text);
         Triangle& same = target;
         target = std::move(same);  // self-move keeps the vertices
@@ -331,6 +334,7 @@ TEST(TriangleMove, AGrowingVectorMovesItsTrianglesInsteadOfCopying)
 TEST(TriangleLockstep, TransformAndUnitNormalAllocateNothing)
 {
     std::vector<Triangle> triangles;
+    triangles.reserve(8);
     for (int i = 0; i < 8; ++i) {
         triangles.emplace_back(Point(i, 0.0, 0.0), Point(1.0, 2.0 + i, 4.0), Point(-1.0, -1.0, 2.0 - i));
     }
