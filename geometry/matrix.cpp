@@ -18,8 +18,6 @@ Matrix4::Matrix4()
     }
 }
 
-Matrix4::~Matrix4() {}
-
 void Matrix4::print() const
 {
     for (int r = 0; r < 4; ++r) {

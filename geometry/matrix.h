@@ -14,12 +14,13 @@ public:
 
     /// The identity, with positive zeros off the diagonal.
     Matrix4();
-    /// Copies the sixteen elements.
+    /// Copies the sixteen elements. Trivial, like the assignment and the
+    /// destructor: a matrix may be copied with memcpy.
     Matrix4(const Matrix4& other) = default;
     /// Copies the sixteen elements.
     Matrix4& operator=(const Matrix4& other) = default;
     /// Does nothing: a matrix owns no resource.
-    ~Matrix4();
+    ~Matrix4() = default;
 
     /// Writes the four rows to standard output, each as four "%10.4lf" fields
     /// separated by single spaces and ended by "\n".

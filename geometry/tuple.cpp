@@ -4,6 +4,7 @@
 #define GEOMETRY_OUT_OF_LINE_CALLS
 #include "geometry/tuple.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <type_traits>
 
@@ -16,10 +17,6 @@ namespace geometry {
 Tuple4::Tuple4() : x(0.0), y(0.0), z(0.0), w(1.0) {}
 
 Tuple4::Tuple4(double x, double y, double z, double w) : x(x), y(y), z(z), w(w) {}
-
-Tuple4::Tuple4(const Tuple4& other) : x(other.x), y(other.y), z(other.z), w(other.w) {}
-
-Tuple4::~Tuple4() {}
 
 void Tuple4::print() const
 {
@@ -73,10 +70,6 @@ Point::Point() : Tuple4(0.0, 0.0, 0.0, 1.0) {}
 
 Point::Point(double x, double y, double z) : Tuple4(x, y, z, 1.0) {}
 
-Point::Point(const Point& other) : Tuple4(other) {}
-
-Point::~Point() {}
-
 Vector::Vector() : Tuple4(0.0, 0.0, 0.0, 0.0) {}
 
 Vector::Vector(double x, double y, double z) : Tuple4(x, y, z, 0.0) {}
@@ -89,13 +82,9 @@ Vector::Vector(const Point& from, const Point& to) : Tuple4()
     w = 0.0;  // a direction, whatever the points' w fields hold
 }
 
-Vector::Vector(const Vector& other) : Tuple4(other) {}
-
-Vector::~Vector() {}
-
-// sqrt((x*x + y*y) + z*z), then true divisions of x, y and z by it; a zero
-// length leaves the vector alone. kernels.cpp defines it and picks the
-// instructions.
+// sqrt((x*x + y*y) + z*z), then true divisions of x, y and z by it; a sum
+// of squares out of range goes to detail::normalizeRescaled. kernels.cpp
+// defines it and picks the instructions.
 double Vector::normalize()
 {
     return kernels::normalize(&x);
@@ -116,5 +105,40 @@ double Vector::dot(const Vector& b) const
 {
     return detail::dot(x, y, z, b.x, b.y, b.z);
 }
+
+namespace detail {
+
+// See orders.h. Only here does normalize leave the range where unbounded
+// exponents would give the same bits, and only here does it scale.
+double normalizeRescaled(double& x, double& y, double& z)
+{
+    const double largest = largestMagnitude(x, y, z);
+    const std::uint64_t infinity = std::uint64_t{0x7ff} << 52;
+    if (bitsOf(largest) >= infinity || isZero(largest)) {
+        // Infinite or NaN components, or the zero vector: the plain formula
+        // and the IEEE rules, as before.
+        const double size = length(x, y, z);
+        if (isZero(size)) {
+            return size;  // the zero vector has no direction; leave it alone
+        }
+        const Xyz unit = quotients(x, y, z, size);
+        x = unit.x;
+        y = unit.y;
+        z = unit.z;
+        return size;
+    }
+    const int k = rescalingExponent(largest);
+    const Xyz scaled = {timesPowerOfTwo(x, k), timesPowerOfTwo(y, k), timesPowerOfTwo(z, k)};
+    // The largest scaled component lies in [2^510, 2^511): the sum of
+    // squares lies in [2^1020, 2^1024), inside sumInRange.
+    const double size = length(scaled.x, scaled.y, scaled.z);
+    const Xyz unit = quotients(scaled.x, scaled.y, scaled.z, size);
+    x = unit.x;
+    y = unit.y;
+    z = unit.z;
+    return timesPowerOfTwo(size, -k);
+}
+
+}  // namespace detail
 
 }  // namespace geometry

@@ -58,12 +58,13 @@ public:
     Tuple4();
     /// (x, y, z, w) as given.
     Tuple4(double x, double y, double z, double w);
-    /// Copies x, y, z, w.
-    Tuple4(const Tuple4& other);
+    /// Copies x, y, z, w. Trivial, like the assignment and the destructor: a
+    /// tuple may be copied with memcpy.
+    Tuple4(const Tuple4& other) = default;
     /// Copies x, y, z, w.
     Tuple4& operator=(const Tuple4& other) = default;
     /// Does nothing: a tuple owns no resource.
-    ~Tuple4();
+    ~Tuple4() = default;
 
     /// Writes "x y z w" as four "%10.4lf" fields separated by single spaces,
     /// with no line end, to standard output.
@@ -85,12 +86,12 @@ public:
     Point();
     /// (x, y, z, 1).
     Point(double x, double y, double z);
-    /// Copies x, y, z, w.
-    Point(const Point& other);
+    /// Copies x, y, z, w (trivially, as Tuple4 does).
+    Point(const Point& other) = default;
     /// Copies x, y, z, w.
     Point& operator=(const Point& other) = default;
     /// Does nothing.
-    ~Point();
+    ~Point() = default;
 };
 
 /// A direction: a tuple with w = 0.
@@ -102,12 +103,12 @@ public:
     Vector(double x, double y, double z);
     /// The direction from one point to another: to - from, with w = 0.
     Vector(const Point& from, const Point& to);
-    /// Copies x, y, z, w.
-    Vector(const Vector& other);
+    /// Copies x, y, z, w (trivially, as Tuple4 does).
+    Vector(const Vector& other) = default;
     /// Copies x, y, z, w.
     Vector& operator=(const Vector& other) = default;
     /// Does nothing.
-    ~Vector();
+    ~Vector() = default;
 
     /// Scales x, y, z to unit length and returns the length before scaling:
     /// sqrt((x*x + y*y) + z*z), then true divisions by it. A vector whose
@@ -132,9 +133,9 @@ void multiply(const Matrix4& a, Point* points, std::size_t count);
 void multiply(const Matrix4& a, Vector* vectors, std::size_t count);
 
 #if GEOMETRY_INLINE_ARITHMETIC
-// The inline definitions: the arithmetic, and the constructors and
-// destructors that Vector(from, to) and its temporaries run, so that none of
-// them costs a call. gnu_inline: they serve only for inlining. A call
+// The inline definitions: the arithmetic, and the constructors that
+// Vector(from, to) and its temporaries run, so that none of them costs a
+// call. gnu_inline: they serve only for inlining. A call
 // that is not inlined, and the address of one of these functions, refer to
 // the exported out-of-line definition; no copy compiled with the caller's
 // flags is ever emitted, so none can stand in for the library's.
@@ -149,14 +150,6 @@ void multiply(const Matrix4& a, Vector* vectors, std::size_t count);
 GEOMETRY_INLINE_MEMBER Tuple4::Tuple4() : x(0.0), y(0.0), z(0.0), w(1.0) {}
 
 GEOMETRY_INLINE_MEMBER Tuple4::Tuple4(double x, double y, double z, double w) : x(x), y(y), z(z), w(w) {}
-
-// Empty, but a call all the same where it is out of line: every temporary
-// Vector(from, to) would pay for one.
-GEOMETRY_INLINE_MEMBER Tuple4::~Tuple4() {}
-
-GEOMETRY_INLINE_MEMBER Point::~Point() {}
-
-GEOMETRY_INLINE_MEMBER Vector::~Vector() {}
 
 GEOMETRY_INLINE_MEMBER void Tuple4::multiply(const Matrix4& a, const Tuple4& b)
 {

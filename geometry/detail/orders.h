@@ -12,6 +12,8 @@
 #ifndef GEOMETRY_DETAIL_ORDERS_H
 #define GEOMETRY_DETAIL_ORDERS_H
 
+#include <cstdint>
+
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
 #include "geometry/detail/square_root.h"
@@ -51,12 +53,24 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double dot(double ax, double ay, double az, double
     return pin(pin(pin(a.x * b.x) + pin(a.y * b.y)) + pin(a.z * b.z));
 }
 
-// sqrt((x*x + y*y) + z*z): another grouping can round differently. The
-// root is the instruction's (see squareRoot), never a library call.
-GEOMETRY_DETAIL_ALWAYS_INLINE double length(double x, double y, double z)
+// (x*x + y*y) + z*z: another grouping can round differently.
+GEOMETRY_DETAIL_ALWAYS_INLINE double sumOfSquares(double x, double y, double z)
 {
     const Xyz v = pinned(x, y, z);
-    return pin(squareRoot(pin(pin(pin(v.x * v.x) + pin(v.y * v.y)) + pin(v.z * v.z))));
+    return pin(pin(pin(v.x * v.x) + pin(v.y * v.y)) + pin(v.z * v.z));
+}
+
+// The square root of a sum of squares: the instruction's (see squareRoot),
+// never a library call.
+GEOMETRY_DETAIL_ALWAYS_INLINE double root(double sum)
+{
+    return pin(squareRoot(pin(sum)));
+}
+
+// sqrt((x*x + y*y) + z*z), the length of normalize.
+GEOMETRY_DETAIL_ALWAYS_INLINE double length(double x, double y, double z)
+{
+    return root(sumOfSquares(x, y, z));
 }
 
 // (x / size, y / size, z / size): true divisions (multiplying by 1/size
@@ -67,14 +81,103 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyz quotients(double x, double y, double z, double
     return {pin(pin(x) / pin(size)), pin(pin(y) / pin(size)), pin(pin(z) / pin(size))};
 }
 
-// Scales (x, y, z) to unit length, the quotients by the length, unless the
-// length is zero; returns the length.
+// The sums of squares that normalize takes as they are: from 2^-900 up to
+// the largest double. There, the sum is the one that unbounded exponents
+// would give, so that scaling a vector by a power of two scales its length
+// by the same power and leaves its unit vector alone, bit for bit:
+// - no square overflows (the sum is finite);
+// - a square below 2^-1022 (on the subnormal grid, so below 2^-1021 however
+//   it rounds) never changes the sum. An addend of at least 2^-968 beside it
+//   absorbs it: half that addend's unit in the last place is at least
+//   2^-1021. Otherwise it is x*x or y*y beside a partner below 2^-968; their
+//   sum is below 2^-967, z*z is then above 2^-901, and half its unit in the
+//   last place, at least 2^-954, absorbs that whole sum.
+// Tested on the bits, so that -ffinite-math-only cannot take an infinite or
+// NaN sum for a finite one. Every other sum (zero, subnormal or small,
+// infinite, NaN) goes to normalizeRescaled.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool sumInRange(double sum)
+{
+    const std::uint64_t smallest = std::uint64_t{1023 - 900} << 52;  // 2^-900
+    const std::uint64_t infinity = std::uint64_t{0x7ff} << 52;
+    // One unsigned comparison: negative sums (none) and NaN fall outside too.
+    return bitsOf(sum) - smallest < infinity - smallest;
+}
+
+// 2^k as a double, for -1022 <= k <= 1023: a normal number, exactly.
+GEOMETRY_DETAIL_ALWAYS_INLINE double powerOfTwo(int k)
+{
+    return fromBits(static_cast<std::uint64_t>(k + 1023) << 52);
+}
+
+// v * 2^k, for -2000 <= k <= 2000, rounded once: in two multiplications when
+// 2^k is out of the range of a double, the first of them exact for the
+// values it is given here (a scale up below the largest double, or a scale
+// down that stays a normal number), the second rounding.
+GEOMETRY_DETAIL_ALWAYS_INLINE double timesPowerOfTwo(double v, int k)
+{
+    if (k > 1000) {
+        v = pin(pin(v) * pin(powerOfTwo(k - 1000)));
+        k = 1000;
+    } else if (k < -1000) {
+        v = pin(pin(v) * pin(powerOfTwo(k + 1000)));
+        k = -1000;
+    }
+    return pin(pin(v) * pin(powerOfTwo(k)));
+}
+
+// For a finite nonzero magnitude, the k that brings magnitude * 2^k into
+// [2^510, 2^511): the range where three squares of values up to that size
+// sum without overflow and a sum of squares is at least 2^1020.
+GEOMETRY_DETAIL_ALWAYS_INLINE int rescalingExponent(double magnitude)
+{
+    int exponent = static_cast<int>(bitsOf(magnitude) >> 52) - 1023;
+    if (exponent == -1023) {  // subnormal: 2^64 times it is normal, exactly
+        exponent = static_cast<int>(bitsOf(pin(pin(magnitude) * pin(0x1p64))) >> 52) - 1023 - 64;
+    }
+    return 510 - exponent;
+}
+
+// The largest of |x|, |y|, |z|, compared on the bits: +inf for an infinite
+// one, and a NaN whenever one is NaN.
+GEOMETRY_DETAIL_ALWAYS_INLINE double largestMagnitude(double x, double y, double z)
+{
+    const std::uint64_t sign = std::uint64_t{1} << 63;
+    std::uint64_t largest = bitsOf(x) & ~sign;
+    const std::uint64_t others[2] = {bitsOf(y) & ~sign, bitsOf(z) & ~sign};
+    for (const std::uint64_t bits : others) {
+        largest = bits > largest ? bits : largest;
+    }
+    return fromBits(largest);
+}
+
+// normalize for every sum of squares outside sumInRange: defined in the
+// library (tuple.cpp), out of line, for the inline renderings and the
+// library's alike. A nonzero finite vector is scaled by the power of two
+// that brings its largest component into [2^510, 2^511) (see
+// rescalingExponent and timesPowerOfTwo: exact, except that a component
+// below 2^-1022 after the scaling may round, and then its quotient is below
+// 2^-1532 and rounds to a zero of its sign either way), then normalized as
+// below. Its unit vector is then the one that unbounded exponents would give;
+// the length is the scaled one's times the inverse power, rounded once
+// (+inf when the length exceeds the largest double; below 2^-1022 it is
+// rounded twice, the root and then to the subnormal grid, within 2^-1074 of
+// the correctly rounded product). The zero vector, and a vector with an
+// infinite or NaN component, get the IEEE results of the plain formula: the
+// zero vector is left alone with length +0; a NaN makes the length and all
+// three components NaN; an infinity without NaN makes the length +inf, each
+// infinite component NaN (inf / inf) and each finite one a zero of its sign.
+double normalizeRescaled(double& x, double& y, double& z);
+
+// Scales (x, y, z) to unit length, the quotients by the length; returns the
+// length. A sum of squares outside sumInRange (the zero vector, tiny and
+// huge vectors, infinities, NaN) goes to normalizeRescaled.
 GEOMETRY_DETAIL_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
 {
-    const double size = length(x, y, z);
-    if (isZero(size)) {
-        return size;  // the zero vector has no direction; leave it alone
+    const double sum = sumOfSquares(x, y, z);
+    if (!sumInRange(sum)) {
+        return normalizeRescaled(x, y, z);
     }
+    const double size = root(sum);
     const Xyz unit = quotients(x, y, z, size);
     x = unit.x;
     y = unit.y;

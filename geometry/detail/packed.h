@@ -56,17 +56,19 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double dot(double ax, double ay, double az, double
 #endif
 }
 
-// orders.h's normalize: the same length, and the same true divisions,
-// packed. The divider is the slow part, and a packed division takes it
-// about as long as a scalar one.
+// orders.h's normalize: the same sum of squares, the same range test and
+// the same rare path (normalizeRescaled, out of line), and the same true
+// divisions, packed. The divider is the slow part, and a packed division
+// takes it about as long as a scalar one.
 GEOMETRY_DETAIL_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
 {
 #ifdef GEOMETRY_DETAIL_PACKED_LANES
     const double vx = pin(x), vy = pin(y), vz = pin(z);
-    const double size = length(vx, vy, vz);
-    if (isZero(size)) {
-        return size;  // the zero vector has no direction; leave it alone
+    const double sum = sumOfSquares(vx, vy, vz);
+    if (!sumInRange(sum)) {
+        return normalizeRescaled(x, y, z);
     }
+    const double size = root(sum);
 #if defined(__AVX__)
     const Lanes4 unit = pin(pin(Lanes4{vx, vy, vz, vz}) / pin(Lanes4{size, size, size, size}));
     x = unit[0];
