@@ -36,7 +36,15 @@ static_assert(std::is_standard_layout<Vector>::value, "and of a vector");
 // costs more than they save. transform reads all of b before it writes.
 void Tuple4::multiply(const Matrix4& a, const Tuple4& b)
 {
-    detail::transform(a.m, &b.x, &x);
+    // Through arrays of four: all of b is read before anything is written,
+    // and no write runs past a member.
+    const double column[4] = {b.x, b.y, b.z, b.w};
+    double result[4];
+    detail::transform(a.m, column, result);
+    x = result[0];
+    y = result[1];
+    z = result[2];
+    w = result[3];
 }
 
 namespace {
