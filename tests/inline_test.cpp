@@ -294,10 +294,10 @@ using inlineops::Operands;
 using inlineops::Values;
 using inlineops::valuesOf;
 
-#define OPERATION(name, expression)   \
-    Values name(const Operands& o)      \
-    {                                   \
-        return valuesOf(expression);    \
+#define OPERATION(name, expression)  \
+    Values name(const Operands& o)   \
+    {                                \
+        return valuesOf(expression); \
     }
 #include "operator_calls.inc"
 #undef OPERATION

@@ -77,8 +77,8 @@ TEST(PointVectorOperators, EachComponentIsOneRoundedOperationAndTheKindSetsW)
     const Case cases[] = {
         // Sums: rounded, signed zeros kept, inf - inf is NaN, subnormals kept.
         {"p + v", pointW(0.1, -0.0, kInf) + vectorW(0.2, -0.0, -kInf), 0.30000000000000004, -0.0, kNaN, 1.0},
-        {"p + v, subnormal and overflow", pointW(kTiny, -0.0, 1e308) + vectorW(kTiny, 0.0, 1e308), 0x1p-1073, 0.0,
-         kInf, 1.0},
+        {"p + v, subnormal and overflow", pointW(kTiny, -0.0, 1e308) + vectorW(kTiny, 0.0, 1e308), 0x1p-1073, 0.0, kInf,
+         1.0},
         // Differences: left minus right, x - x is +0.0.
         {"p - v", pointW(0.3, -0.0, 2.0) - vectorW(0.1, 0.0, 2.0), 0.19999999999999998, -0.0, 0.0, 1.0},
         {"to - from", pointW(1.0, -0.0, kInf) - pointW(3.0, -0.0, kInf, kNaN), -2.0, 0.0, kNaN, 0.0},
@@ -149,13 +149,17 @@ TEST(PointVectorOperators, CompoundAssignmentGivesTheBitsOfTheOperator)
 
 // Whether `a op= b` compiles.
 template <class A, class B, class = void>
-struct CanAddTo : std::false_type {};
+struct CanAddTo : std::false_type {
+};
 template <class A, class B>
-struct CanAddTo<A, B, decltype(void(std::declval<A&>() += std::declval<B>()))> : std::true_type {};
+struct CanAddTo<A, B, decltype(void(std::declval<A&>() += std::declval<B>()))> : std::true_type {
+};
 template <class A, class B, class = void>
-struct CanScale : std::false_type {};
+struct CanScale : std::false_type {
+};
 template <class A, class B>
-struct CanScale<A, B, decltype(void(std::declval<A&>() *= std::declval<B>()))> : std::true_type {};
+struct CanScale<A, B, decltype(void(std::declval<A&>() *= std::declval<B>()))> : std::true_type {
+};
 
 // A compound assignment that would change the receiver's w does not compile;
 // the value-returning operators give a Tuple4 instead.
@@ -246,8 +250,8 @@ TEST(VectorFunctions, LerpIsAPlusTheRoundedStepTimesT)
          -2.428000000000001, -0.6120000000000001, 1.0},
         {"vectors", geometry::lerp(vectorW(3.0, 0.7, -8.8), vectorW(-8.6, -2.7, 0.1, 1.0), 0.92), -7.672000000000001,
          -2.428000000000001, -0.6120000000000001, 0.0},
-        {"tuples", geometry::lerp(Tuple4(3.0, 0.7, -8.8, 1.0), Tuple4(-8.6, -2.7, 0.1, 0.0), 0.92),
-         -7.672000000000001, -2.428000000000001, -0.6120000000000001, 0.07999999999999996},
+        {"tuples", geometry::lerp(Tuple4(3.0, 0.7, -8.8, 1.0), Tuple4(-8.6, -2.7, 0.1, 0.0), 0.92), -7.672000000000001,
+         -2.428000000000001, -0.6120000000000001, 0.07999999999999996},
         // t = 1 gives a + (b - a), not always b; t = 0 turns -0.0 into +0.0.
         {"t = 1", geometry::lerp(pointW(2.3, 1.0, kInf), pointW(-7.5, 2.0, 1.0), 1.0), -7.500000000000001, 2.0, kNaN,
          1.0},

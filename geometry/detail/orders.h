@@ -132,7 +132,6 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void product(const double (&a)[4][4], const double
     }
 }
 
-
 // The orders of the point and vector operators and of the free functions of
 // tuple.h. Each component is one rounded operation on pinned operands, or a
 // chain of them in the order stated. T is double, or in packed.h a vector of

@@ -148,7 +148,6 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const doub
 #endif
 }
 
-
 // The componentwise orders of orders.h (sum, difference, negation, scaled,
 // quotient, interpolation) on four doubles at a time, a tuple's x, y, z and
 // w: one AVX register where the caller is compiled for AVX, two SSE2 or
