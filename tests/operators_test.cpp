@@ -163,12 +163,15 @@ struct CanScale<A, B, decltype(void(std::declval<A&>() *= std::declval<B>()))> :
 
 // A compound assignment that would change the receiver's w does not compile;
 // the value-returning operators give a Tuple4 instead.
-static_assert(CanAddTo<Point, Vector>::value && CanAddTo<Vector, Vector>::value && CanAddTo<Tuple4, Point>::value,
-              "the meaningful ones compile");
-static_assert(!CanAddTo<Point, Point>::value && !CanAddTo<Point, Tuple4>::value && !CanAddTo<Vector, Point>::value,
-              "point += point would make w = 2, vector += point w = 1");
-static_assert(CanScale<Vector, double>::value && CanScale<Tuple4, double>::value && !CanScale<Point, double>::value,
-              "point *= s would scale w");
+static_assert(CanAddTo<Point, Vector>::value, "p += v");
+static_assert(CanAddTo<Vector, Vector>::value, "a += b");
+static_assert(CanAddTo<Tuple4, Point>::value, "a tuple takes anything");
+static_assert(!CanAddTo<Point, Point>::value, "p += q would make w = 2");
+static_assert(!CanAddTo<Point, Tuple4>::value, "nor may a tuple change it");
+static_assert(!CanAddTo<Vector, Point>::value, "v += p would make w = 1");
+static_assert(CanScale<Vector, double>::value, "v *= s");
+static_assert(CanScale<Tuple4, double>::value, "t *= s");
+static_assert(!CanScale<Point, double>::value, "p *= s would scale w");
 static_assert(std::is_same<decltype(Point() + Point()), Tuple4>::value, "a homogeneous sum");
 static_assert(std::is_same<decltype(Point() - Point()), Vector>::value, "the direction between them");
 
