@@ -138,4 +138,27 @@ bool Matrix4::invert(const Matrix4& a)
     return true;
 }
 
+Matrix4 operator*(const Matrix4& a, const Matrix4& b)
+{
+    Matrix4 product;
+    kernels::product(a.m, b.m, product.m);
+    return product;
+}
+
+Matrix4 transposed(const Matrix4& a)
+{
+    Matrix4 result;
+    result.transpose(a);
+    return result;
+}
+
+std::optional<Matrix4> inverse(const Matrix4& a)
+{
+    Matrix4 result;
+    if (!result.invert(a)) {
+        return std::nullopt;
+    }
+    return result;
+}
+
 }  // namespace geometry

@@ -3,6 +3,8 @@
 #ifndef GEOMETRY_MATRIX_H
 #define GEOMETRY_MATRIX_H
 
+#include <optional>
+
 namespace geometry {
 
 /// A 4x4 matrix of doubles; the base of the transformation matrices.
@@ -41,8 +43,23 @@ public:
     /// finite. a may be this matrix. See matrix.cpp for the exact algorithm:
     /// translations and power-of-two scales invert exactly, other
     /// well-conditioned matrices to within a few units in the last place.
-    bool invert(const Matrix4& a);
+    [[nodiscard]] bool invert(const Matrix4& a);
 };
+
+// ---------------------------------------------------------------------------
+// Matrices as values.
+
+/// a x b: the bits of Matrix4::multiply (the library's product, out of
+/// line).
+Matrix4 operator*(const Matrix4& a, const Matrix4& b);
+
+/// The transpose of a.
+Matrix4 transposed(const Matrix4& a);
+
+/// The inverse of a, bit for bit as Matrix4::invert computes it; empty where
+/// invert refuses (a singular to working precision, a NaN or an infinity in
+/// a, an inverse with an element that is not finite).
+std::optional<Matrix4> inverse(const Matrix4& a);
 
 }  // namespace geometry
 

@@ -147,6 +147,242 @@ double normalizeRescaled(double& x, double& y, double& z)
     return timesPowerOfTwo(size, -k);
 }
 
+// The rare path's length is normalizeRescaled's: one definition of it.
+double lengthRescaled(double x, double y, double z)
+{
+    return normalizeRescaled(x, y, z);
+}
+
 }  // namespace detail
+
+// The operators and free functions. The componentwise orders are orders.h's
+// templates on doubles, one component after another; the inline
+// definitions apply the same templates to lanes.
+
+namespace {
+
+using detail::Xyz;
+
+template <class Operation>
+Xyz eachOfXyz(Operation operation, const Tuple4& a, const Tuple4& b)
+{
+    return {operation(a.x, b.x), operation(a.y, b.y), operation(a.z, b.z)};
+}
+
+template <class Operation>
+Tuple4 eachOfFour(Operation operation, const Tuple4& a, const Tuple4& b)
+{
+    return Tuple4(operation(a.x, b.x), operation(a.y, b.y), operation(a.z, b.z), operation(a.w, b.w));
+}
+
+double sum(double a, double b)
+{
+    return detail::sum(a, b);
+}
+
+double difference(double a, double b)
+{
+    return detail::difference(a, b);
+}
+
+}  // namespace
+
+Point operator+(const Point& p, const Vector& v)
+{
+    const Xyz r = eachOfXyz(sum, p, v);
+    return Point(r.x, r.y, r.z);
+}
+
+Point operator-(const Point& p, const Vector& v)
+{
+    const Xyz r = eachOfXyz(difference, p, v);
+    return Point(r.x, r.y, r.z);
+}
+
+Vector operator-(const Point& to, const Point& from)
+{
+    const Xyz r = eachOfXyz(difference, to, from);
+    return Vector(r.x, r.y, r.z);
+}
+
+Vector operator+(const Vector& a, const Vector& b)
+{
+    const Xyz r = eachOfXyz(sum, a, b);
+    return Vector(r.x, r.y, r.z);
+}
+
+Vector operator-(const Vector& a, const Vector& b)
+{
+    const Xyz r = eachOfXyz(difference, a, b);
+    return Vector(r.x, r.y, r.z);
+}
+
+Vector operator-(const Vector& v)
+{
+    return Vector(detail::negation(v.x), detail::negation(v.y), detail::negation(v.z));
+}
+
+Vector operator*(const Vector& v, double s)
+{
+    return Vector(detail::scaled(v.x, s), detail::scaled(v.y, s), detail::scaled(v.z, s));
+}
+
+Vector operator*(double s, const Vector& v)
+{
+    return v * s;
+}
+
+Vector operator/(const Vector& v, double s)
+{
+    return Vector(detail::quotient(v.x, s), detail::quotient(v.y, s), detail::quotient(v.z, s));
+}
+
+Point& operator+=(Point& p, const Vector& v)
+{
+    return p = p + v;
+}
+
+Point& operator-=(Point& p, const Vector& v)
+{
+    return p = p - v;
+}
+
+Vector& operator+=(Vector& a, const Vector& b)
+{
+    return a = a + b;
+}
+
+Vector& operator-=(Vector& a, const Vector& b)
+{
+    return a = a - b;
+}
+
+Vector& operator*=(Vector& v, double s)
+{
+    return v = v * s;
+}
+
+Vector& operator/=(Vector& v, double s)
+{
+    return v = v / s;
+}
+
+Tuple4 operator+(const Tuple4& a, const Tuple4& b)
+{
+    return eachOfFour(sum, a, b);
+}
+
+Tuple4 operator-(const Tuple4& a, const Tuple4& b)
+{
+    return eachOfFour(difference, a, b);
+}
+
+Tuple4 operator-(const Tuple4& t)
+{
+    return Tuple4(detail::negation(t.x), detail::negation(t.y), detail::negation(t.z), detail::negation(t.w));
+}
+
+Tuple4 operator*(const Tuple4& t, double s)
+{
+    return Tuple4(detail::scaled(t.x, s), detail::scaled(t.y, s), detail::scaled(t.z, s), detail::scaled(t.w, s));
+}
+
+Tuple4 operator*(double s, const Tuple4& t)
+{
+    return t * s;
+}
+
+Tuple4 operator/(const Tuple4& t, double s)
+{
+    return Tuple4(detail::quotient(t.x, s), detail::quotient(t.y, s), detail::quotient(t.z, s),
+                  detail::quotient(t.w, s));
+}
+
+Tuple4& operator+=(Tuple4& a, const Tuple4& b)
+{
+    return a = a + b;
+}
+
+Tuple4& operator-=(Tuple4& a, const Tuple4& b)
+{
+    return a = a - b;
+}
+
+Tuple4& operator*=(Tuple4& t, double s)
+{
+    return t = t * s;
+}
+
+Tuple4& operator/=(Tuple4& t, double s)
+{
+    return t = t / s;
+}
+
+double dot(const Vector& a, const Vector& b)
+{
+    return detail::dot(a.x, a.y, a.z, b.x, b.y, b.z);
+}
+
+Vector cross(const Vector& a, const Vector& b)
+{
+    const Xyz c = detail::cross(a.x, a.y, a.z, b.x, b.y, b.z);
+    return Vector(c.x, c.y, c.z);
+}
+
+double length(const Vector& v)
+{
+    return detail::lengthOf(v.x, v.y, v.z);
+}
+
+double distance(const Point& from, const Point& to)
+{
+    return detail::distance(from.x, from.y, from.z, to.x, to.y, to.z);
+}
+
+Vector normalized(const Vector& v)
+{
+    Vector unit(v.x, v.y, v.z);
+    unit.normalize();
+    return unit;
+}
+
+Point lerp(const Point& a, const Point& b, double t)
+{
+    return Point(detail::interpolation(a.x, b.x, t), detail::interpolation(a.y, b.y, t),
+                 detail::interpolation(a.z, b.z, t));
+}
+
+Vector lerp(const Vector& a, const Vector& b, double t)
+{
+    return Vector(detail::interpolation(a.x, b.x, t), detail::interpolation(a.y, b.y, t),
+                  detail::interpolation(a.z, b.z, t));
+}
+
+Tuple4 lerp(const Tuple4& a, const Tuple4& b, double t)
+{
+    return Tuple4(detail::interpolation(a.x, b.x, t), detail::interpolation(a.y, b.y, t),
+                  detail::interpolation(a.z, b.z, t), detail::interpolation(a.w, b.w, t));
+}
+
+Tuple4 operator*(const Matrix4& m, const Tuple4& t)
+{
+    double r[4];
+    detail::transform(m.m, &t.x, r);
+    return Tuple4(r[0], r[1], r[2], r[3]);
+}
+
+Point operator*(const Matrix4& m, const Point& p)
+{
+    double r[4];
+    detail::transform(m.m, &p.x, r);
+    return Point(r[0], r[1], r[2]);
+}
+
+Vector operator*(const Matrix4& m, const Vector& v)
+{
+    double r[4];
+    detail::transform(m.m, &v.x, r);
+    return Vector(r[0], r[1], r[2]);
+}
 
 }  // namespace geometry

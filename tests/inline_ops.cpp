@@ -79,4 +79,12 @@ void multiplyAffine(Tuple4& result, const Matrix4& a, const Tuple4& b)
     result.multiply(affine, b);
 }
 
+#define OPERATION(name, expression)  \
+    Values name(const Operands& o)   \
+    {                                \
+        return valuesOf(expression); \
+    }
+#include "operator_calls.inc"
+#undef OPERATION
+
 }  // namespace inlineops

@@ -28,6 +28,35 @@ void multiplyInPlace(const geometry::Matrix4& a, geometry::Tuple4& b);
 // compiler sees them: 0 * inf must still be NaN.
 void multiplyAffine(geometry::Tuple4& result, const geometry::Matrix4& a, const geometry::Tuple4& b);
 
+// The operands of the operators and free functions (operator_calls.inc).
+struct Operands {
+    geometry::Vector a, b;
+    geometry::Point from, to;
+    geometry::Matrix4 m;
+    geometry::Tuple4 t, u;
+    double s;
+};
+
+// Up to four result doubles of one of them.
+struct Values {
+    double values[4];
+    int count;
+};
+
+inline Values valuesOf(const geometry::Tuple4& t)
+{
+    return {{t.x, t.y, t.z, t.w}, 4};
+}
+
+inline Values valuesOf(double value)
+{
+    return {{value, 0.0, 0.0, 0.0}, 1};
+}
+
+#define OPERATION(name, expression) Values name(const Operands& o);
+#include "operator_calls.inc"
+#undef OPERATION
+
 }  // namespace inlineops
 
 #endif  // GEOMETRY_TESTS_INLINE_OPS_H

@@ -285,6 +285,37 @@ const Operation kOperations[] = {
      }},
 };
 
+// The operators and free functions as the library computes them: the same
+// calls as inline_ops.cpp makes, here compiled with the library's options
+// and going to its out-of-line definitions.
+namespace reference {
+
+using inlineops::Operands;
+using inlineops::Values;
+using inlineops::valuesOf;
+
+#define OPERATION(name, expression)  \
+    Values name(const Operands& o)   \
+    {                                \
+        return valuesOf(expression); \
+    }
+#include "operator_calls.inc"
+#undef OPERATION
+
+}  // namespace reference
+
+struct OperatorCall {
+    const char* name;
+    inlineops::Values (*reference)(const inlineops::Operands&);
+    inlineops::Values (*inlined)(const inlineops::Operands&);
+};
+
+const OperatorCall kOperatorCalls[] = {
+#define OPERATION(name, expression) {#name, reference::name, inlineops::name},
+#include "operator_calls.inc"
+#undef OPERATION
+};
+
 std::string describe(const Case& c)
 {
     const double values[] = {c.a.x,    c.a.y,  c.a.z,  c.b.x,  c.b.y, c.b.z, c.from.x, c.from.y,
@@ -294,6 +325,19 @@ std::string describe(const Case& c)
         text += " " + testsupport::describe(value);
     }
     return text;
+}
+
+std::string describe(const inlineops::Operands& o)
+{
+    const Tuple4 tuples[] = {o.a, o.b, o.from, o.to, o.t, o.u};
+    std::string text;
+    for (const Tuple4& t : tuples) {
+        for (double value : {t.x, t.y, t.z, t.w}) {
+            text += " " + testsupport::describe(value);
+        }
+        text += ";";
+    }
+    return text + " " + testsupport::describe(o.s);
 }
 
 TEST(InlineArithmetic, TakesThePathThatTheCallersFlagsAllow)
@@ -329,6 +373,32 @@ TEST(InlineArithmetic, SameBitsAsTheOutOfLineDefinitions)
                     ADD_FAILURE() << operation.name << ", case " << i << ", result " << k << ":\n"
                                   << same.message() << "\n"
                                   << describe(c);
+                    ++failures;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+TEST(InlineArithmetic, OperatorsGiveTheBitsOfTheOutOfLineDefinitions)
+{
+    Inputs inputs;
+    const int kCases = 20000;
+    int failures = 0;
+    for (int i = 0; i < kCases && failures < 10; ++i) {
+        const inlineops::Operands o = {inputs.vector(), inputs.vector(), inputs.point(), inputs.point(),
+                                       inputs.matrix(), inputs.tuple(),  inputs.tuple(), inputs.next()};
+        for (const OperatorCall& call : kOperatorCalls) {
+            const inlineops::Values expected = call.reference(o);
+            const inlineops::Values actual = call.inlined(o);
+            for (int k = 0; k < expected.count; ++k) {
+                const ::testing::AssertionResult same =
+                    testsupport::sameBits("inline", "out of line", actual.values[k], expected.values[k]);
+                if (!same) {
+                    ADD_FAILURE() << call.name << ", case " << i << ", result " << k << ":\n"
+                                  << same.message() << "\n"
+                                  << "a, b, from, to, t, u, s:" << describe(o);
                     ++failures;
                     break;
                 }

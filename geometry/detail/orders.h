@@ -25,8 +25,11 @@ struct Xyz {
     double x, y, z;
 };
 
-// to - from, one coordinate of the direction between two points.
-GEOMETRY_DETAIL_ALWAYS_INLINE double difference(double to, double from)
+// to - from, one coordinate of the direction between two points, or of a
+// difference of tuples. T is double, or in packed.h a vector of lanes that
+// each compute the same.
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T difference(T to, T from)
 {
     return pin(pin(to) - pin(from));
 }
@@ -168,6 +171,19 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double largestMagnitude(double x, double y, double
 // infinite component NaN (inf / inf) and each finite one a zero of its sign.
 double normalizeRescaled(double& x, double& y, double& z);
 
+// The length normalize returns, for a sum of squares outside sumInRange:
+// normalizeRescaled's, without keeping the quotients (tuple.cpp).
+double lengthRescaled(double x, double y, double z);
+
+// The length normalize returns: sqrt((x*x + y*y) + z*z) where the sum of
+// squares lies in sumInRange, else lengthRescaled's (the true length
+// rounded, where the plain formula would give 0 or +inf).
+GEOMETRY_DETAIL_ALWAYS_INLINE double lengthOf(double x, double y, double z)
+{
+    const double sum = sumOfSquares(x, y, z);
+    return sumInRange(sum) ? root(sum) : lengthRescaled(x, y, z);
+}
+
 // Scales (x, y, z) to unit length, the quotients by the length; returns the
 // length. A sum of squares outside sumInRange (the zero vector, tiny and
 // huge vectors, infinities, NaN) goes to normalizeRescaled.
@@ -230,6 +246,60 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void product(const double (&a)[4][4], const double
             out[i][j] = result[i][j];
         }
     }
+}
+
+// The orders of the point and vector operators and of the free functions of
+// tuple.h. Each component is one rounded operation on pinned operands, or a
+// chain of them in the order stated. T is double, or in packed.h a vector of
+// lanes, each lane of which computes the same as the double.
+
+// a + b, one component of a sum.
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T sum(T a, T b)
+{
+    return pin(pin(a) + pin(b));
+}
+
+// -a: the sign flipped, exactly (NaN included: its sign is the CPU's).
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T negation(T a)
+{
+    return pin(-pin(a));
+}
+
+// a * s, one component of a scaled tuple.
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T scaled(T a, T s)
+{
+    return pin(pin(a) * pin(s));
+}
+
+// a / s, one component of a tuple divided by s: a true division (a * (1/s)
+// would round twice), with a divisor pinned of its own, so that
+// -freciprocal-math finds no shared one to invert.
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T quotient(T a, T s)
+{
+    return pin(pin(a) / pin(s));
+}
+
+// a + (b - a) * t, one component of the interpolation from a to b: the
+// difference rounded, then the product, then the sum. At t = 0 it is a for
+// finite a and b, up to the sign of a zero; at t = 1 it need not be b.
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T interpolation(T a, T b, T t)
+{
+    const T from = pin(a);
+    const T step = pin(pin(b) - from);
+    return pin(from + pin(step * pin(t)));
+}
+
+// The length of to - from: each difference rounded (as difference does),
+// then lengthOf's sqrt((x*x + y*y) + z*z).
+GEOMETRY_DETAIL_ALWAYS_INLINE double distance(double fromX, double fromY, double fromZ, double toX, double toY,
+                                              double toZ)
+{
+    return lengthOf(difference(toX, fromX), difference(toY, fromY), difference(toZ, fromZ));
 }
 
 }  // namespace detail

@@ -150,6 +150,140 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const doub
 #endif
 }
 
+// The componentwise orders of orders.h (sum, difference, negation, scaled,
+// quotient, interpolation) on four doubles at a time, a tuple's x, y, z and
+// w: one AVX register where the caller is compiled for AVX, two SSE2 or
+// NEON registers otherwise, four doubles where there are no lanes. The
+// operation is orders.h's own template, applied to lanes instead of
+// doubles, so each lane rounds as the scalar order does.
+
+// Four results, x, y, z, w.
+struct Xyzw {
+    double x, y, z, w;
+};
+
+// The orders as function objects, for each() below.
+struct Sum {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T b) const
+    {
+        return detail::sum(a, b);
+    }
+};
+struct Difference {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T to, T from) const
+    {
+        return detail::difference(to, from);
+    }
+};
+struct Negation {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a) const
+    {
+        return detail::negation(a);
+    }
+};
+struct Scaled {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T s) const
+    {
+        return detail::scaled(a, s);
+    }
+};
+struct Quotient {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T s) const
+    {
+        return detail::quotient(a, s);
+    }
+};
+struct Interpolation {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T b, T t) const
+    {
+        return detail::interpolation(a, b, t);
+    }
+};
+
+// An operand of each(): four doubles from memory (a tuple's x, y, z, w), or
+// one double for every component.
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T operandLanes(const double* tuple, int first)
+{
+    T lanes;
+    __builtin_memcpy(&lanes, tuple + first, sizeof lanes);
+    return lanes;
+}
+
+// scalar in every lane, moved, not computed (0 + -0.0 would be +0.0).
+GEOMETRY_DETAIL_ALWAYS_INLINE double broadcast(double scalar, const double*)
+{
+    return scalar;
+}
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+GEOMETRY_DETAIL_ALWAYS_INLINE Lanes2 broadcast(double scalar, const Lanes2*)
+{
+    return Lanes2{scalar, scalar};
+}
+#if defined(__AVX__)
+GEOMETRY_DETAIL_ALWAYS_INLINE Lanes4 broadcast(double scalar, const Lanes4*)
+{
+    return Lanes4{scalar, scalar, scalar, scalar};
+}
+#endif
+#endif
+
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T operandLanes(double scalar, int)
+{
+    return broadcast(scalar, static_cast<const T*>(nullptr));
+}
+
+// op on the components k = 0, 1, 2, 3 of the operands, each result
+// operation(operand[k]...) with orders.h's rounding. All operands are read
+// before anything is written: the results come back by value.
+template <class Operation, class... Operands>
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyzw each(Operation operation, Operands... operands)
+{
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+    const Lanes4 all = operation(operandLanes<Lanes4>(operands, 0)...);
+    return {all[0], all[1], all[2], all[3]};
+#elif defined(GEOMETRY_DETAIL_PACKED_LANES)
+    const Lanes2 xy = operation(operandLanes<Lanes2>(operands, 0)...);
+    const Lanes2 zw = operation(operandLanes<Lanes2>(operands, 2)...);
+    return {xy[0], xy[1], zw[0], zw[1]};
+#else
+    return {operation(operandLanes<double>(operands, 0)...), operation(operandLanes<double>(operands, 1)...),
+            operation(operandLanes<double>(operands, 2)...), operation(operandLanes<double>(operands, 3)...)};
+#endif
+}
+
+// orders.h's lengthOf: sqrt((x*x + y*y) + z*z), the x and y squares in one
+// multiply, where the sum of squares lies in sumInRange; else
+// lengthRescaled's.
+GEOMETRY_DETAIL_ALWAYS_INLINE double length(double x, double y, double z)
+{
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+    const Lanes2 xy = pin(Lanes2{x, y});
+    const Lanes2 squares = pin(xy * xy);
+    const double vz = pin(z);
+    const double sum = pin(pin(squares[0] + squares[1]) + pin(vz * vz));
+    return sumInRange(sum) ? root(sum) : lengthRescaled(x, y, z);
+#else
+    return detail::lengthOf(x, y, z);
+#endif
+}
+
+// orders.h's distance: the length of to - from, the differences those of
+// difference() above.
+GEOMETRY_DETAIL_ALWAYS_INLINE double distance(double fromX, double fromY, double fromZ, double toX, double toY,
+                                              double toZ)
+{
+    const Xyz d = difference(toX, toY, toZ, fromX, fromY, fromZ);
+    return length(d.x, d.y, d.z);
+}
+
 }  // namespace lanes
 }  // namespace detail
 }  // namespace geometry
