@@ -148,6 +148,40 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const doub
 #endif
 }
 
+// orders.h's hamiltonProduct: lane by lane the same four rounded products,
+// added in the same order. A subtracted product is added with its sign
+// flipped, which rounds the same (a - b is a + (-b), and -(r*q) is (-r)*q,
+// exactly); the negations are of the operands, before the products.
+GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz hamiltonProduct(const Wxyz& q, const Wxyz& r)
+{
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+    const double qw = pin(q.w), qx = pin(q.x), qy = pin(q.y), qz = pin(q.z);
+    const double rw = pin(r.w), rx = pin(r.x), ry = pin(r.y), rz = pin(r.z);
+    // Lanes w, x, y, z of each of the four terms.
+    Lanes4 sum = pin(Lanes4{qw, qw, qw, qw} * Lanes4{rw, rx, ry, rz});
+    sum = pin(sum + pin(Lanes4{qx, qx, qx, qx} * Lanes4{-rx, rw, -rz, ry}));
+    sum = pin(sum + pin(Lanes4{qy, qy, qy, qy} * Lanes4{-ry, rz, rw, -rx}));
+    sum = pin(sum + pin(Lanes4{qz, qz, qz, qz} * Lanes4{-rz, -ry, rx, rw}));
+    return {sum[0], sum[1], sum[2], sum[3]};
+#elif defined(GEOMETRY_DETAIL_PACKED_LANES)
+    const double qw = pin(q.w), qx = pin(q.x), qy = pin(q.y), qz = pin(q.z);
+    const double rw = pin(r.w), rx = pin(r.x), ry = pin(r.y), rz = pin(r.z);
+    // Components w and x side by side, then y and z.
+    const Lanes2 w2 = Lanes2{qw, qw}, x2 = Lanes2{qx, qx}, y2 = Lanes2{qy, qy}, z2 = Lanes2{qz, qz};
+    Lanes2 wx = pin(w2 * Lanes2{rw, rx});
+    Lanes2 yz = pin(w2 * Lanes2{ry, rz});
+    wx = pin(wx + pin(x2 * Lanes2{-rx, rw}));
+    yz = pin(yz + pin(x2 * Lanes2{-rz, ry}));
+    wx = pin(wx + pin(y2 * Lanes2{-ry, rz}));
+    yz = pin(yz + pin(y2 * Lanes2{rw, -rx}));
+    wx = pin(wx + pin(z2 * Lanes2{-rz, -ry}));
+    yz = pin(yz + pin(z2 * Lanes2{rx, rw}));
+    return {wx[0], wx[1], yz[0], yz[1]};
+#else
+    return detail::hamiltonProduct(q, r);
+#endif
+}
+
 }  // namespace lanes
 }  // namespace detail
 }  // namespace geometry
