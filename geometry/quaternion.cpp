@@ -37,12 +37,12 @@ Quaternion Quaternion::fromAxisAngle(double radians, const Vector& axis)
     double y = 0.0;
     double z = 0.0;
     switch (unit_axis::of(axis, x, y, z)) {
-    case unit_axis::Kind::zero:
-        return std::isfinite(radians) ? Quaternion() : Quaternion(notANumber, notANumber, notANumber, notANumber);
-    case unit_axis::Kind::invalid:
-        return Quaternion(notANumber, notANumber, notANumber, notANumber);
-    case unit_axis::Kind::unit:
-        break;
+        case unit_axis::Kind::zero:
+            return std::isfinite(radians) ? Quaternion() : Quaternion(notANumber, notANumber, notANumber, notANumber);
+        case unit_axis::Kind::invalid:
+            return Quaternion(notANumber, notANumber, notANumber, notANumber);
+        case unit_axis::Kind::unit:
+            break;
     }
     double s = 0.0;
     double c = 0.0;
@@ -174,8 +174,7 @@ Quaternion nlerp(const Quaternion& q, const Quaternion& r, double t)
 {
     const double d = ((q.w * r.w + q.x * r.x) + q.y * r.y) + q.z * r.z;
     const Quaternion to = d < 0.0 ? Quaternion(-r.w, -r.x, -r.y, -r.z) : r;
-    Quaternion between(q.w + (to.w - q.w) * t, q.x + (to.x - q.x) * t, q.y + (to.y - q.y) * t,
-                       q.z + (to.z - q.z) * t);
+    Quaternion between(q.w + (to.w - q.w) * t, q.x + (to.x - q.x) * t, q.y + (to.y - q.y) * t, q.z + (to.z - q.z) * t);
     between.normalize();
     return between;
 }

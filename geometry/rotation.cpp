@@ -95,12 +95,12 @@ Matrix4 rotation(double radians, const Vector& axis)
     double y = 0.0;
     double z = 0.0;
     switch (unit_axis::of(axis, x, y, z)) {
-    case unit_axis::Kind::zero:
-        return std::isfinite(radians) ? Matrix4() : withoutBlock(Matrix4());
-    case unit_axis::Kind::invalid:
-        return withoutBlock(Matrix4());
-    case unit_axis::Kind::unit:
-        break;
+        case unit_axis::Kind::zero:
+            return std::isfinite(radians) ? Matrix4() : withoutBlock(Matrix4());
+        case unit_axis::Kind::invalid:
+            return withoutBlock(Matrix4());
+        case unit_axis::Kind::unit:
+            break;
     }
 
     double s = 0.0;

@@ -121,8 +121,8 @@ TEST(Quaternion, ToMatrixIsTheRotationOfAnyNonzeroNorm)
                               {0.41185221943137001, 0.15491884383667359, 0.89798546824197722}};
     expectBlock(geometry::toMatrix(kHalfRadian), halfRadian);
     // Twice the quaternion, the same rotation: s = 2 / n takes the norm out.
-    expectBlock(geometry::toMatrix(Quaternion(2.0 * kHalfRadian.w, 2.0 * kHalfRadian.x, 2.0 * kHalfRadian.y,
-                                              2.0 * kHalfRadian.z)),
+    expectBlock(geometry::toMatrix(
+                    Quaternion(2.0 * kHalfRadian.w, 2.0 * kHalfRadian.x, 2.0 * kHalfRadian.y, 2.0 * kHalfRadian.z)),
                 halfRadian);
     const Block norm37 = {{-0.56756756756756754, -0.75675675675675680, 0.32432432432432434},
                           {0.32432432432432434, -0.56756756756756754, -0.75675675675675680},

@@ -129,7 +129,6 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void product(const double (&a)[4][4], const double
     }
 }
 
-
 // A quaternion's four doubles, w the real part.
 struct Wxyz {
     double w, x, y, z;
