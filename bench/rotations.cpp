@@ -127,7 +127,24 @@ void turnEigen(benchmark::State& state)
     std::array<Eigen::Vector3d, kOperands> out{};
     cycle(state, out, [&](std::size_t i) { out[i] = q[i] * v[i]; });
 }
+// The same arithmetic without the call to Vector(x, y, z), which tuple.h
+// does not define inline: what the operation costs once it does.
+void turnArithmetic(benchmark::State& state)
+{
+    const auto q = operands<geometry::Quaternion>(3, projectQuaternion);
+    const auto v = operands<geometry::Vector>(4, [](const Set& s) { return geometry::Vector(s[0], s[1], s[2]); });
+    std::array<geometry::Vector, kOperands> out{};
+    cycle(state, out, [&](std::size_t i) {
+        const geometry::detail::Xyz r =
+            geometry::detail::rotated({q[i].w, q[i].x, q[i].y, q[i].z}, v[i].x, v[i].y, v[i].z);
+        out[i].x = r.x;
+        out[i].y = r.y;
+        out[i].z = r.z;
+        out[i].w = 0.0;
+    });
+}
 BENCHMARK(turnProject)->Name("rotate vector/project");
+BENCHMARK(turnArithmetic)->Name("rotate vector arithmetic/project");
 BENCHMARK(turnGlm)->Name("rotate vector/glm");
 BENCHMARK(turnEigen)->Name("rotate vector/eigen");
 

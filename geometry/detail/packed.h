@@ -12,6 +12,8 @@
 #ifndef GEOMETRY_DETAIL_PACKED_H
 #define GEOMETRY_DETAIL_PACKED_H
 
+#include <cstdint>
+
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
@@ -150,32 +152,49 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const doub
 
 // orders.h's hamiltonProduct: lane by lane the same four rounded products,
 // added in the same order. A subtracted product is added with its sign
-// flipped, which rounds the same (a - b is a + (-b), and -(r*q) is (-r)*q,
-// exactly); the negations are of the operands, before the products.
+// flipped, which rounds the same (a - b is a + (-b), and -(q*r) is (-q)*r,
+// exactly); the signs go on the broadcast factor of q, by flipping its sign
+// bit, before the products.
 GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz hamiltonProduct(const Wxyz& q, const Wxyz& r)
 {
 #if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
-    const double qw = pin(q.w), qx = pin(q.x), qy = pin(q.y), qz = pin(q.z);
-    const double rw = pin(r.w), rx = pin(r.x), ry = pin(r.y), rz = pin(r.z);
-    // Lanes w, x, y, z of each of the four terms.
-    Lanes4 sum = pin(Lanes4{qw, qw, qw, qw} * Lanes4{rw, rx, ry, rz});
-    sum = pin(sum + pin(Lanes4{qx, qx, qx, qx} * Lanes4{-rx, rw, -rz, ry}));
-    sum = pin(sum + pin(Lanes4{qy, qy, qy, qy} * Lanes4{-ry, rz, rw, -rx}));
-    sum = pin(sum + pin(Lanes4{qz, qz, qz, qz} * Lanes4{-rz, -ry, rx, rw}));
+    typedef long long Bits4 __attribute__((vector_size(32)));
+    const long long minus = static_cast<long long>(std::uint64_t{1} << 63);
+    const Lanes4 qs = pin(Lanes4{q.w, q.x, q.y, q.z});
+    const Lanes4 rs = pin(Lanes4{r.w, r.x, r.y, r.z});
+    // Lane k of term j: q_j times the r component that component k takes
+    // from it, with its sign.
+    const Lanes4 qw = __builtin_shufflevector(qs, qs, 0, 0, 0, 0);
+    const Lanes4 qx = (Lanes4)((Bits4)__builtin_shufflevector(qs, qs, 1, 1, 1, 1) ^ Bits4{minus, 0, minus, 0});
+    const Lanes4 qy = (Lanes4)((Bits4)__builtin_shufflevector(qs, qs, 2, 2, 2, 2) ^ Bits4{minus, 0, 0, minus});
+    const Lanes4 qz = (Lanes4)((Bits4)__builtin_shufflevector(qs, qs, 3, 3, 3, 3) ^ Bits4{minus, minus, 0, 0});
+    Lanes4 sum = pin(qw * rs);                                               // rw, rx, ry, rz
+    sum = pin(sum + pin(qx * __builtin_shufflevector(rs, rs, 1, 0, 3, 2)));  // rx, rw, rz, ry
+    sum = pin(sum + pin(qy * __builtin_shufflevector(rs, rs, 2, 3, 0, 1)));  // ry, rz, rw, rx
+    sum = pin(sum + pin(qz * __builtin_shufflevector(rs, rs, 3, 2, 1, 0)));  // rz, ry, rx, rw
     return {sum[0], sum[1], sum[2], sum[3]};
 #elif defined(GEOMETRY_DETAIL_PACKED_LANES)
-    const double qw = pin(q.w), qx = pin(q.x), qy = pin(q.y), qz = pin(q.z);
-    const double rw = pin(r.w), rx = pin(r.x), ry = pin(r.y), rz = pin(r.z);
+    typedef long long Bits2 __attribute__((vector_size(16)));
+    const long long minus = static_cast<long long>(std::uint64_t{1} << 63);
     // Components w and x side by side, then y and z.
-    const Lanes2 w2 = Lanes2{qw, qw}, x2 = Lanes2{qx, qx}, y2 = Lanes2{qy, qy}, z2 = Lanes2{qz, qz};
-    Lanes2 wx = pin(w2 * Lanes2{rw, rx});
-    Lanes2 yz = pin(w2 * Lanes2{ry, rz});
-    wx = pin(wx + pin(x2 * Lanes2{-rx, rw}));
-    yz = pin(yz + pin(x2 * Lanes2{-rz, ry}));
-    wx = pin(wx + pin(y2 * Lanes2{-ry, rz}));
-    yz = pin(yz + pin(y2 * Lanes2{rw, -rx}));
-    wx = pin(wx + pin(z2 * Lanes2{-rz, -ry}));
-    yz = pin(yz + pin(z2 * Lanes2{rx, rw}));
+    const Lanes2 qwx = pin(Lanes2{q.w, q.x}), qyz = pin(Lanes2{q.y, q.z});
+    const Lanes2 rwx = pin(Lanes2{r.w, r.x}), ryz = pin(Lanes2{r.y, r.z});
+    const Lanes2 rxw = __builtin_shufflevector(rwx, rwx, 1, 0), rzy = __builtin_shufflevector(ryz, ryz, 1, 0);
+    const Lanes2 qw = __builtin_shufflevector(qwx, qwx, 0, 0);
+    const Lanes2 qx = (Lanes2)((Bits2)__builtin_shufflevector(qwx, qwx, 1, 1) ^ Bits2{minus, 0});
+    const Lanes2 qy = __builtin_shufflevector(qyz, qyz, 0, 0);
+    const Lanes2 qz = __builtin_shufflevector(qyz, qyz, 1, 1);
+    const Lanes2 qyMinusPlus = (Lanes2)((Bits2)qy ^ Bits2{minus, 0});
+    const Lanes2 qyPlusMinus = (Lanes2)((Bits2)qy ^ Bits2{0, minus});
+    const Lanes2 qzMinus = (Lanes2)((Bits2)qz ^ Bits2{minus, minus});
+    Lanes2 wx = pin(qw * rwx);              // rw, rx
+    Lanes2 yz = pin(qw * ryz);              // ry, rz
+    wx = pin(wx + pin(qx * rxw));           // -rx, rw
+    yz = pin(yz + pin(qx * rzy));           // -rz, ry
+    wx = pin(wx + pin(qyMinusPlus * ryz));  // -ry, rz
+    yz = pin(yz + pin(qyPlusMinus * rwx));  // rw, -rx
+    wx = pin(wx + pin(qzMinus * rzy));      // -rz, -ry
+    yz = pin(yz + pin(qz * rxw));           // rx, rw
     return {wx[0], wx[1], yz[0], yz[1]};
 #else
     return detail::hamiltonProduct(q, r);
