@@ -65,8 +65,9 @@ int main()
     geometry::Matrix4 composed;
     geometry::Matrix4 single;
     glm::dmat4 glmComposed(1.0);
-    std::printf("| steps | quaternion, normalized each step | rotation() composed | the same, orthonormalized | "
-                "RotationMatrix composed | GLM dmat4 composed |\n|---|---|---|---|---|---|\n");
+    std::printf(
+        "| steps | quaternion, normalized each step | rotation() composed | the same, orthonormalized | "
+        "RotationMatrix composed | GLM dmat4 composed |\n|---|---|---|---|---|---|\n");
     long done = 0;
     for (const long count : {10000L, 1000000L}) {
         for (; done < count; ++done) {
