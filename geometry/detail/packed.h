@@ -12,8 +12,6 @@
 #ifndef GEOMETRY_DETAIL_PACKED_H
 #define GEOMETRY_DETAIL_PACKED_H
 
-#include <cstdint>
-
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
@@ -158,8 +156,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const doub
 GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz hamiltonProduct(const Wxyz& q, const Wxyz& r)
 {
 #if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
-    typedef long long Bits4 __attribute__((vector_size(32)));
-    const long long minus = static_cast<long long>(std::uint64_t{1} << 63);
+    typedef unsigned long long Bits4 __attribute__((vector_size(32)));
+    const unsigned long long minus = 0x8000000000000000ULL;  // the sign bit
     const Lanes4 qs = pin(Lanes4{q.w, q.x, q.y, q.z});
     const Lanes4 rs = pin(Lanes4{r.w, r.x, r.y, r.z});
     // Lane k of term j: q_j times the r component that component k takes
@@ -174,8 +172,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz hamiltonProduct(const Wxyz& q, const Wxyz& r)
     sum = pin(sum + pin(qz * __builtin_shufflevector(rs, rs, 3, 2, 1, 0)));  // rz, ry, rx, rw
     return {sum[0], sum[1], sum[2], sum[3]};
 #elif defined(GEOMETRY_DETAIL_PACKED_LANES)
-    typedef long long Bits2 __attribute__((vector_size(16)));
-    const long long minus = static_cast<long long>(std::uint64_t{1} << 63);
+    typedef unsigned long long Bits2 __attribute__((vector_size(16)));
+    const unsigned long long minus = 0x8000000000000000ULL;  // the sign bit
     // Components w and x side by side, then y and z.
     const Lanes2 qwx = pin(Lanes2{q.w, q.x}), qyz = pin(Lanes2{q.y, q.z});
     const Lanes2 rwx = pin(Lanes2{r.w, r.x}), ryz = pin(Lanes2{r.y, r.z});
