@@ -58,8 +58,9 @@ double degrees(double radians);
 ///
 /// Error: each element within 20u of the exact rotation by radians about
 /// the exact unit axis (n within 3.5u per component, s and c within u
-/// relative, and the worst element, xyt + sz, gathers 11u from (x*y)*t, 6u
-/// from s*z and u from the sum; see rotation.cpp).
+/// relative, and the worst element, xyt + sz, gathers 10u from (x*y)*t,
+/// 5.5u from s*z and u from the sum; see rotation.cpp). A random sample
+/// against mpmath has stayed within 8u.
 Matrix4 rotation(double radians, const Vector& axis);
 
 /// m with its upper-left 3x3 block replaced by the nearest rotation in the
