@@ -8,6 +8,7 @@
 
 #include "geometry/detail/bits.h"
 #include "geometry/matrix.h"
+#include "geometry/quaternion.h"
 #include "geometry/triangle.h"
 #include "geometry/tuple.h"
 
@@ -191,6 +192,26 @@ std::uint64_t stableHash(const Triangle* triangles, std::size_t count, std::uint
 
 // The stream's formatting state plays no part; the width is reset to 0, as
 // every inserter of the standard library does.
+
+bool sameBits(const Quaternion& a, const Quaternion& b)
+{
+    return sameBits(a.w, b.w) && sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+
+std::uint64_t stableHash(const Quaternion& quaternion, std::uint64_t hash)
+{
+    hash = hashDouble(quaternion.w, hash);
+    hash = hashDouble(quaternion.x, hash);
+    hash = hashDouble(quaternion.y, hash);
+    return hashDouble(quaternion.z, hash);
+}
+
+std::ostream& operator<<(std::ostream& out, const Quaternion& quaternion)
+{
+    out.width(0);
+    writeFour(out, '(', quaternion.w, quaternion.x, quaternion.y, quaternion.z, ')');
+    return out;
+}
 
 std::ostream& operator<<(std::ostream& out, const Tuple4& tuple)
 {

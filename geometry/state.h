@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "geometry/matrix.h"
+#include "geometry/quaternion.h"
 #include "geometry/triangle.h"
 #include "geometry/tuple.h"
 
@@ -62,6 +63,8 @@ bool sameBits(const Matrix4& a, const Matrix4& b);
 /// sameBits() of vertex0, vertex1 and vertex2 with their counterparts: the
 /// points' values, not their addresses.
 bool sameBits(const Triangle& a, const Triangle& b);
+/// sameBits() of w, x, y and z in turn.
+bool sameBits(const Quaternion& a, const Quaternion& b);
 
 /// The FNV-1a 64-bit offset basis: the hash of no doubles, where every chain
 /// of stableHash() calls starts.
@@ -77,6 +80,8 @@ std::uint64_t stableHash(const Tuple4& tuple, std::uint64_t hash = stableHashSta
 std::uint64_t stableHash(const Matrix4& matrix, std::uint64_t hash = stableHashStart);
 /// hash continued by vertex0, vertex1, vertex2, each as a tuple.
 std::uint64_t stableHash(const Triangle& triangle, std::uint64_t hash = stableHashStart);
+/// hash continued by w, x, y, z, the order of the fields.
+std::uint64_t stableHash(const Quaternion& quaternion, std::uint64_t hash = stableHashStart);
 
 /// hash continued by values[0] to values[count - 1]. A count of 0 returns
 /// hash (then the pointer may be null).
@@ -115,6 +120,8 @@ std::ostream& operator<<(std::ostream& out, const Tuple4& tuple);
 std::ostream& operator<<(std::ostream& out, const Matrix4& matrix);
 /// Writes "[(x, y, z, w), (x, y, z, w), (x, y, z, w)]", vertex0 first.
 std::ostream& operator<<(std::ostream& out, const Triangle& triangle);
+/// Writes "(w, x, y, z)", the order of the fields.
+std::ostream& operator<<(std::ostream& out, const Quaternion& quaternion);
 
 }  // namespace geometry
 

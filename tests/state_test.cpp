@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iomanip>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "geometry/matrix.h"
+#include "geometry/quaternion.h"
 #include "geometry/triangle.h"
 #include "geometry/tuple.h"
 #include "support/matrix_elements.h"
@@ -325,3 +327,30 @@ TEST(StateText, RandomDoublesReadBackToTheirBits)
 }
 
 }  // namespace
+
+// A quaternion is its fields in declaration order, w first, for all three.
+TEST(QuaternionState, ComparedHashedAndWrittenWFirst)
+{
+    const geometry::Quaternion q(0.5, -0.0, 0x1p-1074, -2.0);
+    std::uint64_t fieldsInOrder = geometry::stableHashStart;
+    for (const double field : {0.5, -0.0, 0x1p-1074, -2.0}) {
+        fieldsInOrder = geometry::stableHash(field, fieldsInOrder);
+    }
+    EXPECT_EQ(geometry::stableHash(q), fieldsInOrder);
+    EXPECT_NE(geometry::stableHash(q), geometry::stableHash(geometry::Tuple4(q.x, q.y, q.z, q.w)));
+
+    EXPECT_TRUE(geometry::sameBits(q, geometry::Quaternion(0.5, -0.0, 0x1p-1074, -2.0)));
+    const geometry::Quaternion changed[] = {{-0.5, -0.0, 0x1p-1074, -2.0},
+                                            {0.5, 0.0, 0x1p-1074, -2.0},
+                                            {0.5, -0.0, 0.0, -2.0},
+                                            {0.5, -0.0, 0x1p-1074, 2.0}};
+    for (const geometry::Quaternion& other : changed) {
+        EXPECT_FALSE(geometry::sameBits(q, other));
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(geometry::sameBits(geometry::Quaternion(nan, 1, 2, 3), geometry::Quaternion(-nan, 1, 2, 3)));
+
+    std::ostringstream text;
+    text << q;
+    EXPECT_EQ(text.str(), "(0.5, -0, 5e-324, -2)");
+}

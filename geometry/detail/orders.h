@@ -302,6 +302,70 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double distance(double fromX, double fromY, double
     return lengthOf(difference(toX, fromX), difference(toY, fromY), difference(toZ, fromZ));
 }
 
+// A quaternion's four doubles, w the real part.
+struct Wxyz {
+    double w, x, y, z;
+};
+
+// q r, the Hamilton product: each component is the sum of four rounded
+// products, added left to right:
+//   w = ((qw*rw - qx*rx) - qy*ry) - qz*rz
+//   x = ((qw*rx + qx*rw) + qy*rz) - qz*ry
+//   y = ((qw*ry - qx*rz) + qy*rw) + qz*rx
+//   z = ((qw*rz + qx*ry) - qy*rx) + qz*rw
+// Every input is read first. Error: each component is within
+// 4u/(1 - 4u) * (|q0 r0| + |q1 r1| + |q2 r2| + |q3 r3|) of the exact sum of
+// its four terms, u = 2^-53 (the bound on a sum of four rounded products
+// added in turn, Higham, Accuracy and Stability, (3.5)); for unit q and r the
+// four magnitudes add up to at most 1 (Cauchy-Schwarz), so 2^-51.
+GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz hamiltonProduct(const Wxyz& q, const Wxyz& r)
+{
+    const double qw = pin(q.w), qx = pin(q.x), qy = pin(q.y), qz = pin(q.z);
+    const double rw = pin(r.w), rx = pin(r.x), ry = pin(r.y), rz = pin(r.z);
+    return {pin(pin(pin(pin(qw * rw) - pin(qx * rx)) - pin(qy * ry)) - pin(qz * rz)),
+            pin(pin(pin(pin(qw * rx) + pin(qx * rw)) + pin(qy * rz)) - pin(qz * ry)),
+            pin(pin(pin(pin(qw * ry) - pin(qx * rz)) + pin(qy * rw)) + pin(qz * rx)),
+            pin(pin(pin(pin(qw * rz) + pin(qx * ry)) - pin(qy * rx)) + pin(qz * rw))};
+}
+
+// (w, -x, -y, -z): negations, exact.
+GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz conjugate(const Wxyz& q)
+{
+    return {pin(q.w), pin(-pin(q.x)), pin(-pin(q.y)), pin(-pin(q.z))};
+}
+
+// v turned by the quaternion (w, a) with a = (ax, ay, az), in the cross form
+// of q v q* for a unit q:
+//   t = 2 (a x v)     a x v in cross's order, then each component s + s
+//   v' = (v + w*t) + a x t
+// per component, each product and sum rounded, a x t in cross's order. 15
+// multiplications against the 32 of two Hamilton products.
+//
+// Error (u = 2^-53, |q| = 1, so |w| and |a| at most 1): each component of
+// a x v is within 2u |a||v| of the exact one (two rounded products and a
+// rounded difference, each product at most |a||v|); t doubles that exactly;
+// w*t adds 2u |v| and a x t another 2u |a||t| plus |a| times t's error. In
+// all, each component of the result is within 16u |v| of the exact value of
+// the same formula on the same doubles (a count that is not sharp); for a q
+// whose norm is 1 + e the formula itself differs from the rotation by q/|q|
+// by at most 4|e| |v| + O(e^2).
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz rotated(const Wxyz& q, double vx, double vy, double vz)
+{
+    const double w = pin(q.w);
+    const Xyz a = pinned(q.x, q.y, q.z), v = pinned(vx, vy, vz);
+    const Xyz av = cross(a.x, a.y, a.z, v.x, v.y, v.z);
+    const Xyz t = {pin(av.x + av.x), pin(av.y + av.y), pin(av.z + av.z)};
+    const Xyz at = cross(a.x, a.y, a.z, t.x, t.y, t.z);
+    return {pin(pin(v.x + pin(w * t.x)) + at.x), pin(pin(v.y + pin(w * t.y)) + at.y),
+            pin(pin(v.z + pin(w * t.z)) + at.z)};
+}
+
+// value * factor, one rounded multiplication: degrees to radians and back.
+GEOMETRY_DETAIL_ALWAYS_INLINE double scaled(double value, double factor)
+{
+    return pin(pin(value) * hide(factor));
+}
+
 }  // namespace detail
 }  // namespace geometry
 

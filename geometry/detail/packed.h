@@ -284,6 +284,57 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double distance(double fromX, double fromY, double
     return length(d.x, d.y, d.z);
 }
 
+// orders.h's hamiltonProduct: lane by lane the same four rounded products,
+// added in the same order. A subtracted product is added with its sign
+// flipped, which rounds the same (a - b is a + (-b), and -(q*r) is (-q)*r,
+// exactly); the signs go on the broadcast factor of q, by flipping its sign
+// bit, before the products.
+GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz hamiltonProduct(const Wxyz& q, const Wxyz& r)
+{
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+    typedef unsigned long long Bits4 __attribute__((vector_size(32)));
+    const unsigned long long minus = 0x8000000000000000ULL;  // the sign bit
+    const Lanes4 qs = pin(Lanes4{q.w, q.x, q.y, q.z});
+    const Lanes4 rs = pin(Lanes4{r.w, r.x, r.y, r.z});
+    // Lane k of term j: q_j times the r component that component k takes
+    // from it, with its sign.
+    const Lanes4 qw = __builtin_shufflevector(qs, qs, 0, 0, 0, 0);
+    const Lanes4 qx = (Lanes4)((Bits4)__builtin_shufflevector(qs, qs, 1, 1, 1, 1) ^ Bits4{minus, 0, minus, 0});
+    const Lanes4 qy = (Lanes4)((Bits4)__builtin_shufflevector(qs, qs, 2, 2, 2, 2) ^ Bits4{minus, 0, 0, minus});
+    const Lanes4 qz = (Lanes4)((Bits4)__builtin_shufflevector(qs, qs, 3, 3, 3, 3) ^ Bits4{minus, minus, 0, 0});
+    Lanes4 sum = pin(qw * rs);                                               // rw, rx, ry, rz
+    sum = pin(sum + pin(qx * __builtin_shufflevector(rs, rs, 1, 0, 3, 2)));  // rx, rw, rz, ry
+    sum = pin(sum + pin(qy * __builtin_shufflevector(rs, rs, 2, 3, 0, 1)));  // ry, rz, rw, rx
+    sum = pin(sum + pin(qz * __builtin_shufflevector(rs, rs, 3, 2, 1, 0)));  // rz, ry, rx, rw
+    return {sum[0], sum[1], sum[2], sum[3]};
+#elif defined(GEOMETRY_DETAIL_PACKED_LANES)
+    typedef unsigned long long Bits2 __attribute__((vector_size(16)));
+    const unsigned long long minus = 0x8000000000000000ULL;  // the sign bit
+    // Components w and x side by side, then y and z.
+    const Lanes2 qwx = pin(Lanes2{q.w, q.x}), qyz = pin(Lanes2{q.y, q.z});
+    const Lanes2 rwx = pin(Lanes2{r.w, r.x}), ryz = pin(Lanes2{r.y, r.z});
+    const Lanes2 rxw = __builtin_shufflevector(rwx, rwx, 1, 0), rzy = __builtin_shufflevector(ryz, ryz, 1, 0);
+    const Lanes2 qw = __builtin_shufflevector(qwx, qwx, 0, 0);
+    const Lanes2 qx = (Lanes2)((Bits2)__builtin_shufflevector(qwx, qwx, 1, 1) ^ Bits2{minus, 0});
+    const Lanes2 qy = __builtin_shufflevector(qyz, qyz, 0, 0);
+    const Lanes2 qz = __builtin_shufflevector(qyz, qyz, 1, 1);
+    const Lanes2 qyMinusPlus = (Lanes2)((Bits2)qy ^ Bits2{minus, 0});
+    const Lanes2 qyPlusMinus = (Lanes2)((Bits2)qy ^ Bits2{0, minus});
+    const Lanes2 qzMinus = (Lanes2)((Bits2)qz ^ Bits2{minus, minus});
+    Lanes2 wx = pin(qw * rwx);              // rw, rx
+    Lanes2 yz = pin(qw * ryz);              // ry, rz
+    wx = pin(wx + pin(qx * rxw));           // -rx, rw
+    yz = pin(yz + pin(qx * rzy));           // -rz, ry
+    wx = pin(wx + pin(qyMinusPlus * ryz));  // -ry, rz
+    yz = pin(yz + pin(qyPlusMinus * rwx));  // rw, -rx
+    wx = pin(wx + pin(qzMinus * rzy));      // -rz, -ry
+    yz = pin(yz + pin(qz * rxw));           // rx, rw
+    return {wx[0], wx[1], yz[0], yz[1]};
+#else
+    return detail::hamiltonProduct(q, r);
+#endif
+}
+
 }  // namespace lanes
 }  // namespace detail
 }  // namespace geometry
