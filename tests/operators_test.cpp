@@ -139,11 +139,12 @@ TEST(PointVectorOperators, CompoundAssignmentGivesTheBitsOfTheOperator)
     expectSame(r /= 3.0, t / 3.0);
 
     // The receiver may be the operand: inf - inf is NaN, not a folded 0.
+    const Vector& operand = v;  // the same object under another name
     v = a;
-    v -= v;
+    v -= operand;
     expectTuple(v, 0.0, 0.0, kNaN, 0.0);
     v = a;
-    v += v;
+    v += operand;
     expectTuple(v, 0.4, -0.0, -kInf, 0.0);
 }
 
