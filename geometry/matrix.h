@@ -3,7 +3,12 @@
 #ifndef GEOMETRY_MATRIX_H
 #define GEOMETRY_MATRIX_H
 
+// std::optional is C++17: a caller compiled as C++14 (clang's default, with
+// the pkg-config flags) gets the rest of the header, without inverse().
+#if __cplusplus >= 201703L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201703L)
+#define GEOMETRY_HAVE_OPTIONAL 1
 #include <optional>
+#endif
 
 namespace geometry {
 
@@ -56,10 +61,12 @@ Matrix4 operator*(const Matrix4& a, const Matrix4& b);
 /// The transpose of a.
 Matrix4 transposed(const Matrix4& a);
 
+#ifdef GEOMETRY_HAVE_OPTIONAL
 /// The inverse of a, bit for bit as Matrix4::invert computes it; empty where
 /// invert refuses (a singular to working precision, a NaN or an infinity in
-/// a, an inverse with an element that is not finite).
+/// a, an inverse with an element that is not finite). C++17 and later.
 std::optional<Matrix4> inverse(const Matrix4& a);
+#endif
 
 }  // namespace geometry
 
