@@ -30,13 +30,12 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 // Values that may be copied with memcpy, such as a snapshot of a whole
 // state, and whose copies are inline.
-static_assert(std::is_trivially_copyable<Tuple4>::value && std::is_trivially_copyable<Point>::value &&
-                  std::is_trivially_copyable<Vector>::value,
-              "tuples are trivially copyable");
-static_assert(std::is_trivially_copyable<Matrix4>::value &&
-                  std::is_trivially_copyable<geometry::TranslationMatrix>::value &&
-                  std::is_trivially_copyable<geometry::RotationMatrix>::value,
-              "matrices are trivially copyable");
+static_assert(std::is_trivially_copyable<Tuple4>::value, "tuples are trivially copyable");
+static_assert(std::is_trivially_copyable<Point>::value, "points are trivially copyable");
+static_assert(std::is_trivially_copyable<Vector>::value, "vectors are trivially copyable");
+static_assert(std::is_trivially_copyable<Matrix4>::value, "matrices are trivially copyable");
+static_assert(std::is_trivially_copyable<geometry::TranslationMatrix>::value, "and translations");
+static_assert(std::is_trivially_copyable<geometry::RotationMatrix>::value, "and rotations");
 
 void expectTuple(const Tuple4& t, double x, double y, double z, double w)
 {
