@@ -8,6 +8,7 @@
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
+#include "geometry/rodrigues.h"
 #include "geometry/trigonometry.h"
 #include "geometry/tuple.h"
 #include "geometry/unit_axis.h"
@@ -106,30 +107,8 @@ Matrix4 rotation(double radians, const Vector& axis)
     double s = 0.0;
     double c = 0.0;
     sineCosine(radians, s, c);  // NaN for an infinite or NaN angle
-    const double t = 1.0 - c;
-
-    // RotationMatrix's groupings: each mirrored pair shares its two rounded
-    // terms, and (x*y)*t is not x*(y*t).
-    const double xx = x * x;
-    const double yy = y * y;
-    const double zz = z * z;
-    const double xyt = (x * y) * t;
-    const double xzt = (x * z) * t;
-    const double yzt = (y * z) * t;
-    const double sx = s * x;
-    const double sy = s * y;
-    const double sz = s * z;
-
     Matrix4 result;
-    result.m[0][0] = xx + (1.0 - xx) * c;
-    result.m[0][1] = xyt - sz;
-    result.m[0][2] = xzt + sy;
-    result.m[1][0] = xyt + sz;
-    result.m[1][1] = yy + (1.0 - yy) * c;
-    result.m[1][2] = yzt - sx;
-    result.m[2][0] = xzt - sy;
-    result.m[2][1] = yzt + sx;
-    result.m[2][2] = zz + (1.0 - zz) * c;
+    setRodriguesBlock(x, y, z, s, c, result.m);  // RotationMatrix's groupings
     return result;
 }
 
