@@ -11,23 +11,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-5}
 out=$root/build/lockstep-results
-mkdir -p "$out"
-rm -f "$out"/*.json
-
-declare -A flags=([release]="" [native]="-O3 -march=native")
-for build in release native; do
-    cmake -S "$root/bench" -B "$root/build/bench-$build" -DCMAKE_BUILD_TYPE=Release \
-        "-DCMAKE_CXX_FLAGS=${flags[$build]}" >/dev/null
-    cmake --build "$root/build/bench-$build" --target geometry-lockstep-bench >/dev/null
-done
-
-for ((round = 1; round <= rounds; ++round)); do
-    for build in release native; do
-        "$root/build/bench-$build/geometry-lockstep-bench" --benchmark_repetitions=3 \
-            --benchmark_enable_random_interleaving=true --benchmark_min_time=0.5 \
-            --benchmark_format=json --benchmark_out="$out/$build-$round.json" >/dev/null 2>&1
-    done
-done
+# shellcheck source=bench/both-builds.sh
+source "$root/bench/both-builds.sh"
+run_both_builds "$out" "$rounds" 0.5 geometry-lockstep-bench geometry-lockstep-bench
 
 python3 - "$out" <<'PY'
 import glob, json, os, statistics, sys
