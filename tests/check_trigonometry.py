@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Compares the library's sine and cosine with mpmath on a fresh random
-sample: every value must be the correctly rounded one, bit for bit, and the
-fast path's double-double values must be within its stated error bound,
-2^-67 relative.
+sample, in each of its evaluations that this CPU runs (plain, and fused
+where the library has it): every value must be the correctly rounded one,
+bit for bit, and the fast path's double-double values must be within its
+stated error bound, 2^-67 relative.
 
     check_trigonometry.py PROBE [COUNT] [SEED]
 
@@ -48,41 +49,55 @@ def main():
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 4000
     seed = int(sys.argv[3]) if len(sys.argv) > 3 else time.time_ns() % 2**32
     xs = sample(random.Random(seed), count)
-    run = subprocess.run([probe], input="".join(x.hex() + "\n" for x in xs), capture_output=True, text=True,
-                         check=True)
+    evaluations = subprocess.run([probe, "--list"], capture_output=True, text=True, check=True).stdout.split()
+    # The exact values once, for every evaluation.
+    exact = []
+    for x in xs:
+        exponent = mpmath.mpf(x).man_exp[1] + 53 if x != 0 else 0
+        with mpmath.workprec(max(200, exponent + 200)):
+            exact.append((+mpmath.sin(mpmath.mpf(x)), +mpmath.cos(mpmath.mpf(x))))
+    failed = 0
+    for evaluation in evaluations:
+        failed += check(probe, evaluation, seed, xs, exact)
+    return 1 if failed else 0
+
+
+def check(probe, evaluation, seed, xs, exact):
+    run = subprocess.run([probe, evaluation], input="".join(x.hex() + "\n" for x in xs), capture_output=True,
+                         text=True, check=True)
     lines = run.stdout.splitlines()
+    count = len(xs)
     if len(lines) != len(xs):
-        print(f"seed {seed}: {len(lines)} lines for {len(xs)} arguments")
+        print(f"{evaluation}, seed {seed}: {len(lines)} lines for {len(xs)} arguments")
         return 1
     wrong = 0
     worst = mpmath.mpf(0)
     paths = {}
-    for x, line in zip(xs, lines):
+    for x, line, (sine, cosine) in zip(xs, lines, exact):
         fields = line.split()
         values = [float.fromhex(f) for f in fields[1:5]]
         for path in fields[5:7]:
             paths[path] = paths.get(path, 0) + 1
-        exponent = mpmath.mpf(x).man_exp[1] + 53 if x != 0 else 0
-        with mpmath.workprec(max(200, exponent + 200)):
-            s, c = float(mpmath.sin(mpmath.mpf(x))), float(mpmath.cos(mpmath.mpf(x)))
-            if fields[7] == "1":
-                for hi, lo, exact in ((fields[8], fields[9], mpmath.sin(mpmath.mpf(x))),
-                                      (fields[10], fields[11], mpmath.cos(mpmath.mpf(x)))):
+        s, c = float(sine), float(cosine)
+        if fields[7] == "1":
+            with mpmath.workprec(200):
+                for hi, lo, value in ((fields[8], fields[9], sine), (fields[10], fields[11], cosine)):
                     approx = mpmath.mpf(float.fromhex(hi)) + mpmath.mpf(float.fromhex(lo))
-                    error = abs(approx - exact) / abs(exact)
+                    error = abs(approx - value) / abs(value)
                     worst = max(worst, error)
                     if error > mpmath.mpf(2) ** -67:
                         wrong += 1
-                        print(f"{x.hex()}: fast path off by 2^{float(mpmath.log(error, 2)):.2f}")
+                        print(f"{evaluation} {x.hex()}: fast path off by 2^{float(mpmath.log(error, 2)):.2f}")
         expected = [s, c, s, c]
         if any(bits(a) != bits(e) for a, e in zip(values, expected)):
             wrong += 1
             if wrong <= 10:
-                print(f"{x.hex()}: got {' '.join(v.hex() for v in values)}, expected {s.hex()} {c.hex()}")
+                print(f"{evaluation} {x.hex()}: got {' '.join(v.hex() for v in values)}, "
+                      f"expected {s.hex()} {c.hex()}")
     names = {"0": "direct", "1": "fast", "2": "accurate 256", "3": "accurate 512", "4": "accurate 1024"}
     summary = ", ".join(f"{names.get(k, k)} {v}" for k, v in sorted(paths.items()))
     largest = f"2^{float(mpmath.log(worst, 2)):.2f}" if worst else "0"
-    print(f"seed {seed}: {count} arguments, {wrong} wrong; values by path: {summary}; "
+    print(f"{evaluation}, seed {seed}: {count} arguments, {wrong} wrong; values by path: {summary}; "
           f"largest relative error of the fast path: {largest}")
     return 1 if wrong else 0
 
