@@ -71,6 +71,18 @@ def show(ns):
 operations = ["product", "point", "million points", "cross", "dot", "two-point vector", "normalize", "rotation",
               "normal"]
 
+# (row, the project's benchmark, the peers' benchmark) of the data-loop shape.
+data_loops = [(op, op, op) for op in ("p + v", "p - v", "q - p", "v + w", "v - w", "-v", "v * s", "s * v", "v / s",
+                                      "p += v", "v += w", "v -= w", "v *= s", "v /= s", "length", "distance", "lerp",
+                                      "cross")] + [
+    ("dot", "dot loop", "dot loop"),
+    ("normalize", "normalize loop", "normalize loop"),
+    ("one point: multiply", "point loop", "point loop"),
+    ("one point: Matrix4 * Point", "point loop *", "point loop"),
+    ("matrix product: multiply", "product loop", "product loop"),
+    ("matrix product: *", "product loop *", "product loop"),
+]
+
 def table(build, runs):
     print("| operation | project | GLM | Eigen | project / faster peer |")
     print("|---|---|---|---|---|")
@@ -85,6 +97,16 @@ def table(build, runs):
     if inline is not None:  # only in builds for AVX
         print("| (product: the library's AVX kernel compiled inline) | %s | | | %.2f |"
               % (show(inline), inline / min(median(build, "product/glm", runs), median(build, "product/eigen", runs))))
+    print()
+    print("The data-loop shape (operands from arrays of 64, a different one on every call, each result stored):")
+    print()
+    print("| operation | project | GLM | Eigen | project / faster peer |")
+    print("|---|---|---|---|---|")
+    for label, project, peer in data_loops:
+        p, g, e = (median(build, project + "/project", runs), median(build, peer + "/glm", runs),
+                   median(build, peer + "/eigen", runs))
+        print("| %s | %s | %s | %s | **%.2f** |" % (label, show(p), show(g), show(e), p / min(g, e)))
+    print()
     allocation = median(build, PROBE, runs)
     print("| (normal: its three allocations alone) | %s | | | %.0f%% of the normal |"
           % (show(allocation), 100.0 * allocation / median(build, "normal/project", runs)))

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <random>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #ifdef __AVX__
@@ -527,6 +529,244 @@ BENCHMARK(normalProject)->Name("normal/project");
 BENCHMARK(normalAllocation)->Name("normal allocation/project");
 BENCHMARK(normalGlm)->Name("normal/glm");
 BENCHMARK(normalEigen)->Name("normal/eigen");
+
+// The data-loop shape: operands read from arrays of kOperands (in the
+// first-level cache), a different operand on every call, each result stored
+// to an array element, as a loop over a user's data does:
+// out[i] = a[i] + b[j] with j running the other way, or out[i] = in[i];
+// out[i].normalize(). The memory is clobbered after every call, so no
+// result stays in a register and no store is skipped.
+template <class Out, class Compute>
+void overData(benchmark::State& state, Compute compute)
+{
+    std::vector<Out> out(kOperands);
+    benchmark::DoNotOptimize(out.data());
+    std::size_t i = 0;
+    for (auto _ : state) {
+        compute(out, i, kOperands - 1 - i);
+        benchmark::ClobberMemory();
+        i = (i + 1) % kOperands;
+    }
+}
+
+// Registers name/library as a data loop whose results are of type Out.
+template <class Out, class Compute>
+void registerData(const std::string& name, Compute compute)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [compute](benchmark::State& state) { overData<Out>(state, compute); });
+}
+
+std::vector<glm::dvec4> glmPoints4(unsigned seed)
+{
+    return operands<glm::dvec4>(seed, 3, [](const double* d) { return glm::dvec4(d[0], d[1], d[2], 1.0); });
+}
+std::vector<Eigen::Vector4d> eigenPoints4(unsigned seed)
+{
+    return operands<Eigen::Vector4d>(seed, 3, [](const double* d) { return Eigen::Vector4d(d[0], d[1], d[2], 1.0); });
+}
+
+glm::dvec3 crossOf(const glm::dvec3& a, const glm::dvec3& b)
+{
+    return glm::cross(a, b);
+}
+Eigen::Vector3d crossOf(const Eigen::Vector3d& a, const Eigen::Vector3d& b)
+{
+    return a.cross(b);
+}
+// Each peer's own interpolation.
+glm::dvec3 lerpOf(const glm::dvec3& a, const glm::dvec3& b, double t)
+{
+    return glm::mix(a, b, t);
+}
+Eigen::Vector3d lerpOf(const Eigen::Vector3d& a, const Eigen::Vector3d& b, double t)
+{
+    return a + (b - a) * t;
+}
+
+// Every operation in the data-loop shape, for the three libraries, from the
+// same random doubles: a and p from seed 11, b and q from seed 12, the
+// scalars (in [-10, 10]) from seed 13.
+struct DataLoops {
+    DataLoops()
+    {
+        using geometry::Matrix4;
+        using geometry::Point;
+        using geometry::Vector;
+        using G3 = glm::dvec3;
+        using E3 = Eigen::Vector3d;
+        using Out = std::vector<double>;
+        const auto p = projectPoints(11), q = projectPoints(12);
+        const auto a = projectVectors(11), b = projectVectors(12);
+        const auto ga = glmVectors(11), gb = glmVectors(12);
+        const auto ea = eigenVectors(11), eb = eigenVectors(12);
+        const std::vector<double> s = randomDoubles(13, kOperands);
+
+        // The project's operator on points or vectors, the peers' on their
+        // three-double vectors.
+        const auto binary = [&](const std::string& name, const auto& left, const auto& right, auto project, auto peer) {
+            using Result = decltype(project(left[0], right[0]));
+            registerData<Result>(name + "/project",
+                                 [left, right, project](std::vector<Result>& out, std::size_t i, std::size_t j) {
+                                     out[i] = project(left[i], right[j]);
+                                 });
+            registerData<G3>(name + "/glm", [ga, gb, peer](std::vector<G3>& out, std::size_t i, std::size_t j) {
+                out[i] = peer(ga[i], gb[j]);
+            });
+            registerData<E3>(name + "/eigen", [ea, eb, peer](std::vector<E3>& out, std::size_t i, std::size_t j) {
+                out[i] = peer(ea[i], eb[j]);
+            });
+        };
+        binary(
+            "p + v", p, b, [](const Point& x, const Vector& y) { return x + y; },
+            [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return x + y; });
+        binary(
+            "p - v", p, b, [](const Point& x, const Vector& y) { return x - y; },
+            [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return x - y; });
+        binary(
+            "q - p", q, p, [](const Point& x, const Point& y) { return x - y; },
+            [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return x - y; });
+        binary(
+            "v + w", a, b, [](const Vector& x, const Vector& y) { return x + y; },
+            [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return x + y; });
+        binary(
+            "v - w", a, b, [](const Vector& x, const Vector& y) { return x - y; },
+            [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return x - y; });
+        binary(
+            "-v", a, b, [](const Vector& x, const Vector&) { return -x; },
+            [](const auto& x, const auto&) -> std::decay_t<decltype(x)> { return -x; });
+        binary(
+            "cross", a, b, [](const Vector& x, const Vector& y) { return geometry::cross(x, y); },
+            [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return crossOf(x, y); });
+        binary(
+            "lerp", p, q, [](const Point& x, const Point& y) { return geometry::lerp(x, y, 0.25); },
+            [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return lerpOf(x, y, 0.25); });
+
+        // With a scalar: out[i] = a[i] op s[j].
+        const auto scalar = [&](const std::string& name, auto project, auto peer) {
+            registerData<Vector>(name + "/project", [a, s, project](std::vector<Vector>& out, std::size_t i,
+                                                                    std::size_t j) { project(out[i], a[i], s[j]); });
+            registerData<G3>(name + "/glm", [ga, s, peer](std::vector<G3>& out, std::size_t i, std::size_t j) {
+                peer(out[i], ga[i], s[j]);
+            });
+            registerData<E3>(name + "/eigen", [ea, s, peer](std::vector<E3>& out, std::size_t i, std::size_t j) {
+                peer(out[i], ea[i], s[j]);
+            });
+        };
+        scalar(
+            "v * s", [](Vector& out, const Vector& x, double k) { out = x * k; },
+            [](auto& out, const auto& x, double k) { out = x * k; });
+        scalar(
+            "s * v", [](Vector& out, const Vector& x, double k) { out = k * x; },
+            [](auto& out, const auto& x, double k) { out = k * x; });
+        scalar(
+            "v / s", [](Vector& out, const Vector& x, double k) { out = x / k; },
+            [](auto& out, const auto& x, double k) { out = x / k; });
+        scalar(
+            "v *= s", [](Vector& out, const Vector& x, double k) { (out = x) *= k; },
+            [](auto& out, const auto& x, double k) { (out = x) *= k; });
+        scalar(
+            "v /= s", [](Vector& out, const Vector& x, double k) { (out = x) /= k; },
+            [](auto& out, const auto& x, double k) { (out = x) /= k; });
+
+        // Compound assignment of a point or vector: out[i] = a[i]; out[i] op= b[j].
+        registerData<Point>("p += v/project", [p, b](std::vector<Point>& out, std::size_t i, std::size_t j) {
+            out[i] = p[i];
+            out[i] += b[j];
+        });
+        registerData<Vector>("v += w/project", [a, b](std::vector<Vector>& out, std::size_t i, std::size_t j) {
+            out[i] = a[i];
+            out[i] += b[j];
+        });
+        registerData<Vector>("v -= w/project", [a, b](std::vector<Vector>& out, std::size_t i, std::size_t j) {
+            out[i] = a[i];
+            out[i] -= b[j];
+        });
+        for (const char* name : {"p += v/glm", "v += w/glm"}) {
+            registerData<G3>(name, [ga, gb](std::vector<G3>& out, std::size_t i, std::size_t j) {
+                out[i] = ga[i];
+                out[i] += gb[j];
+            });
+        }
+        for (const char* name : {"p += v/eigen", "v += w/eigen"}) {
+            registerData<E3>(name, [ea, eb](std::vector<E3>& out, std::size_t i, std::size_t j) {
+                out[i] = ea[i];
+                out[i] += eb[j];
+            });
+        }
+        registerData<G3>("v -= w/glm", [ga, gb](std::vector<G3>& out, std::size_t i, std::size_t j) {
+            out[i] = ga[i];
+            out[i] -= gb[j];
+        });
+        registerData<E3>("v -= w/eigen", [ea, eb](std::vector<E3>& out, std::size_t i, std::size_t j) {
+            out[i] = ea[i];
+            out[i] -= eb[j];
+        });
+
+        // Scalar results: out[i] = f(a[i], b[j]).
+        registerData<double>("dot loop/project",
+                             [a, b](Out& out, std::size_t i, std::size_t j) { out[i] = geometry::dot(a[i], b[j]); });
+        registerData<double>("dot loop/glm",
+                             [ga, gb](Out& out, std::size_t i, std::size_t j) { out[i] = glm::dot(ga[i], gb[j]); });
+        registerData<double>("dot loop/eigen",
+                             [ea, eb](Out& out, std::size_t i, std::size_t j) { out[i] = ea[i].dot(eb[j]); });
+        registerData<double>("length/project",
+                             [a](Out& out, std::size_t i, std::size_t) { out[i] = geometry::length(a[i]); });
+        registerData<double>("length/glm", [ga](Out& out, std::size_t i, std::size_t) { out[i] = glm::length(ga[i]); });
+        registerData<double>("length/eigen", [ea](Out& out, std::size_t i, std::size_t) { out[i] = ea[i].norm(); });
+        registerData<double>("distance/project", [p, q](Out& out, std::size_t i, std::size_t j) {
+            out[i] = geometry::distance(p[i], q[j]);
+        });
+        registerData<double>(
+            "distance/glm", [ga, gb](Out& out, std::size_t i, std::size_t j) { out[i] = glm::distance(ga[i], gb[j]); });
+        registerData<double>("distance/eigen",
+                             [ea, eb](Out& out, std::size_t i, std::size_t j) { out[i] = (eb[j] - ea[i]).norm(); });
+
+        // out[i] = in[i]; out[i].normalize().
+        registerData<Vector>("normalize loop/project", [a](std::vector<Vector>& out, std::size_t i, std::size_t) {
+            out[i] = a[i];
+            out[i].normalize();
+        });
+        registerData<G3>("normalize loop/glm",
+                         [ga](std::vector<G3>& out, std::size_t i, std::size_t) { out[i] = glm::normalize(ga[i]); });
+        registerData<E3>("normalize loop/eigen", [ea](std::vector<E3>& out, std::size_t i, std::size_t) {
+            out[i] = ea[i];
+            out[i].normalize();
+        });
+
+        // One point: out[i] = m . p[i], by multiply and by the operator.
+        const Matrix4 m = projectMatrix();
+        const glm::dmat4 gm = glmMatrix();
+        const Eigen::Matrix4d em = eigenMatrix();
+        const auto gp = glmPoints4(11);
+        const auto ep = eigenPoints4(11);
+        registerData<Point>("point loop/project",
+                            [m, p](std::vector<Point>& out, std::size_t i, std::size_t) { out[i].multiply(m, p[i]); });
+        registerData<Point>("point loop */project",
+                            [m, p](std::vector<Point>& out, std::size_t i, std::size_t) { out[i] = m * p[i]; });
+        registerData<glm::dvec4>("point loop/glm", [gm, gp](std::vector<glm::dvec4>& out, std::size_t i, std::size_t) {
+            out[i] = gm * gp[i];
+        });
+        registerData<Eigen::Vector4d>("point loop/eigen", [em, ep](std::vector<Eigen::Vector4d>& out, std::size_t i,
+                                                                   std::size_t) { out[i].noalias() = em * ep[i]; });
+
+        // Matrix product: out[i] = a[i] x b[j].
+        const auto ma = projectMatrices(1), mb = projectMatrices(2);
+        const auto gma = glmMatrices(1), gmb = glmMatrices(2);
+        const auto ema = eigenMatrices(1), emb = eigenMatrices(2);
+        registerData<Matrix4>("product loop/project", [ma, mb](std::vector<Matrix4>& out, std::size_t i,
+                                                               std::size_t j) { out[i].multiply(ma[i], mb[j]); });
+        registerData<Matrix4>("product loop */project", [ma, mb](std::vector<Matrix4>& out, std::size_t i,
+                                                                 std::size_t j) { out[i] = ma[i] * mb[j]; });
+        registerData<glm::dmat4>("product loop/glm", [gma, gmb](std::vector<glm::dmat4>& out, std::size_t i,
+                                                                std::size_t j) { out[i] = gma[i] * gmb[j]; });
+        registerData<Eigen::Matrix4d>("product loop/eigen",
+                                      [ema, emb](std::vector<Eigen::Matrix4d>& out, std::size_t i, std::size_t j) {
+                                          out[i].noalias() = ema[i] * emb[j];
+                                      });
+    }
+};
+
+const DataLoops kDataLoops;
 
 }  // namespace
 

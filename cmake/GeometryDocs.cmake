@@ -21,7 +21,9 @@ set(DOXYGEN_SORT_MEMBER_DOCS NO)
 # geometry/detail/ is installed only because the inline definitions reach
 # it: the reference leaves it out.
 set(DOXYGEN_EXCLUDE_PATTERNS */geometry/detail/*)
-set(DOXYGEN_EXCLUDE_SYMBOLS geometry::detail GEOMETRY_DETAIL_*)
+set(DOXYGEN_EXCLUDE_SYMBOLS geometry::detail GEOMETRY_DETAIL_* GEOMETRY_HAVE_OPTIONAL)
+# The reference describes the C++17 interface.
+set(DOXYGEN_PREDEFINED GEOMETRY_HAVE_OPTIONAL=1)
 
 get_target_property(geometry_public_headers geometry HEADER_SET)
 get_target_property(geometry_generated_headers geometry HEADER_SET_generated_headers)

@@ -305,16 +305,17 @@ void apply(const Elements& m, double* first, std::size_t count)
 }
 #endif
 
-// The length of orders.h's normalize, the grouping (x*x + y*y) + z*z
-// included; only the divisions are the kernel's, and every kernel's
-// quotient is the correctly rounded one.
+// orders.h's normalize: its sum of squares, its range test and its rare
+// path (detail::normalizeRescaled); only the divisions are the kernel's,
+// and every kernel's quotient is the correctly rounded one.
 double normalize(double* xyz)
 {
     const double x = xyz[0], y = xyz[1], z = xyz[2];
-    const double length = detail::length(x, y, z);
-    if (detail::isZero(length)) {
-        return length;  // the zero vector has no direction; leave it alone
+    const double sum = detail::sumOfSquares(x, y, z);
+    if (!detail::sumInRange(sum)) {
+        return detail::normalizeRescaled(xyz[0], xyz[1], xyz[2]);
     }
+    const double length = detail::root(sum);
 #ifdef GEOMETRY_BASELINE_AVX
     return divideAvx(x, y, z, length, xyz);
 #else

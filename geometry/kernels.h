@@ -46,9 +46,7 @@ const Kernel& chosen();
 void product(const Elements& a, const Elements& b, Elements& out);
 void apply(const Elements& m, double* first, std::size_t count);
 // Scales (x, y, z) = (xyz[0], xyz[1], xyz[2]) to length 1 and returns the
-// length before: length = sqrt((x*x + y*y) + z*z), then the chosen kernel's
-// divide. A zero length leaves the three alone; a NaN one does not, since
-// NaN does not compare equal to 0.
+// length before: orders.h's normalize, with the chosen kernel's divide.
 double normalize(double* xyz);
 
 }  // namespace kernels

@@ -18,8 +18,6 @@ Matrix4::Matrix4()
     }
 }
 
-Matrix4::~Matrix4() {}
-
 void Matrix4::print() const
 {
     for (int r = 0; r < 4; ++r) {
@@ -138,6 +136,29 @@ bool Matrix4::invert(const Matrix4& a)
     }
     std::memcpy(m, inverse, sizeof m);
     return true;
+}
+
+Matrix4 operator*(const Matrix4& a, const Matrix4& b)
+{
+    Matrix4 product;
+    kernels::product(a.m, b.m, product.m);
+    return product;
+}
+
+Matrix4 transposed(const Matrix4& a)
+{
+    Matrix4 result;
+    result.transpose(a);
+    return result;
+}
+
+std::optional<Matrix4> inverse(const Matrix4& a)
+{
+    Matrix4 result;
+    if (!result.invert(a)) {
+        return std::nullopt;
+    }
+    return result;
 }
 
 }  // namespace geometry

@@ -3,6 +3,13 @@
 #ifndef GEOMETRY_MATRIX_H
 #define GEOMETRY_MATRIX_H
 
+// std::optional is C++17: a caller compiled as C++14 (clang's default, with
+// the pkg-config flags) gets the rest of the header, without inverse().
+#if __cplusplus >= 201703L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201703L)
+#define GEOMETRY_HAVE_OPTIONAL 1
+#include <optional>
+#endif
+
 namespace geometry {
 
 /// A 4x4 matrix of doubles; the base of the transformation matrices.
@@ -14,12 +21,13 @@ public:
 
     /// The identity, with positive zeros off the diagonal.
     Matrix4();
-    /// Copies the sixteen elements.
+    /// Copies the sixteen elements. Trivial, like the assignment and the
+    /// destructor: a matrix may be copied with memcpy.
     Matrix4(const Matrix4& other) = default;
     /// Copies the sixteen elements.
     Matrix4& operator=(const Matrix4& other) = default;
     /// Does nothing: a matrix owns no resource.
-    ~Matrix4();
+    ~Matrix4() = default;
 
     /// Writes the four rows to standard output, each as four "%10.4lf" fields
     /// separated by single spaces and ended by "\n".
@@ -40,8 +48,25 @@ public:
     /// finite. a may be this matrix. See matrix.cpp for the exact algorithm:
     /// translations and power-of-two scales invert exactly, other
     /// well-conditioned matrices to within a few units in the last place.
-    bool invert(const Matrix4& a);
+    [[nodiscard]] bool invert(const Matrix4& a);
 };
+
+// ---------------------------------------------------------------------------
+// Matrices as values.
+
+/// a x b: the bits of Matrix4::multiply (the library's product, out of
+/// line).
+Matrix4 operator*(const Matrix4& a, const Matrix4& b);
+
+/// The transpose of a.
+Matrix4 transposed(const Matrix4& a);
+
+#ifdef GEOMETRY_HAVE_OPTIONAL
+/// The inverse of a, bit for bit as Matrix4::invert computes it; empty where
+/// invert refuses (a singular to working precision, a NaN or an infinity in
+/// a, an inverse with an element that is not finite). C++17 and later.
+std::optional<Matrix4> inverse(const Matrix4& a);
+#endif
 
 }  // namespace geometry
 

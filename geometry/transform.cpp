@@ -1,9 +1,35 @@
 #include "geometry/transform.h"
 
+#include "geometry/rodrigues.h"
 #include "geometry/trigonometry/single.h"
 #include "geometry/tuple.h"
 
 namespace geometry {
+
+void setRodriguesBlock(double x, double y, double z, double s, double c, double (&m)[4][4])
+{
+    const double t = 1.0 - c;
+
+    const double xx = x * x;
+    const double yy = y * y;
+    const double zz = z * z;
+    const double xyt = (x * y) * t;
+    const double xzt = (x * z) * t;
+    const double yzt = (y * z) * t;
+    const double sx = s * x;
+    const double sy = s * y;
+    const double sz = s * z;
+
+    m[0][0] = xx + (1.0 - xx) * c;
+    m[0][1] = xyt - sz;
+    m[0][2] = xzt + sy;
+    m[1][0] = xyt + sz;
+    m[1][1] = yy + (1.0 - yy) * c;
+    m[1][2] = yzt - sx;
+    m[2][0] = xzt - sy;
+    m[2][1] = yzt + sx;
+    m[2][2] = zz + (1.0 - zz) * c;
+}
 
 TranslationMatrix::TranslationMatrix(double tx, double ty, double tz) : Matrix4()
 {
@@ -38,29 +64,7 @@ RotationMatrix::RotationMatrix(double angle, double ax, double ay, double az) : 
     trigonometry::sineCosineSingle(radians, sineSingle, cosineSingle);
     const double s = sineSingle;
     const double c = cosineSingle;
-    const double t = 1.0 - c;
-
-    // Rodrigues: c*I + s*K + t*k*k^T. Each mirrored pair shares its two
-    // rounded terms, and (x*y)*t is not x*(y*t): the groupings are binding.
-    const double xx = x * x;
-    const double yy = y * y;
-    const double zz = z * z;
-    const double xyt = (x * y) * t;
-    const double xzt = (x * z) * t;
-    const double yzt = (y * z) * t;
-    const double sx = s * x;
-    const double sy = s * y;
-    const double sz = s * z;
-
-    m[0][0] = xx + (1.0 - xx) * c;
-    m[0][1] = xyt - sz;
-    m[0][2] = xzt + sy;
-    m[1][0] = xyt + sz;
-    m[1][1] = yy + (1.0 - yy) * c;
-    m[1][2] = yzt - sx;
-    m[2][0] = xzt - sy;
-    m[2][1] = yzt + sx;
-    m[2][2] = zz + (1.0 - zz) * c;
+    setRodriguesBlock(x, y, z, s, c, m);
 }
 
 }  // namespace geometry

@@ -1,9 +1,14 @@
 #include "geometry/triangle.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <utility>
 
+#include "geometry/detail/bits.h"
+#include "geometry/detail/orders.h"
+#include "geometry/kernels.h"
 #include "geometry/matrix.h"
 
 namespace geometry {
@@ -34,15 +39,51 @@ Triangle::Triangle(const Point& p0, const Point& p1, const Point& p2)
 }
 
 // Copies b's vertices (the three-point constructor gives back what it made
-// if an allocation fails), then moves each copy; multiply cannot fail.
+// if an allocation fails), then moves each copy; transform cannot fail.
 Triangle::Triangle(const Matrix4& a, const Triangle& b) : Triangle(*b.vertex0, *b.vertex1, *b.vertex2)
 {
-    vertex0->multiply(a, *vertex0);
-    vertex1->multiply(a, *vertex1);
-    vertex2->multiply(a, *vertex2);
+    transform(a);
+}
+
+// The three vertices side by side, through the library's array kernel: the
+// bits of Tuple4::multiply for each, with the matrix loaded once.
+void Triangle::transform(const Matrix4& a)
+{
+    Point* const vertices[3] = {vertex0, vertex1, vertex2};
+    Tuple4 tuples[3];
+    for (int i = 0; i < 3; ++i) {
+        tuples[i] = *vertices[i];
+    }
+    kernels::apply(a.m, &tuples[0].x, 3);
+    for (int i = 0; i < 3; ++i) {
+        static_cast<Tuple4&>(*vertices[i]) = tuples[i];
+    }
 }
 
 Triangle::Triangle(const Triangle& other) : Triangle(*other.vertex0, *other.vertex1, *other.vertex2) {}
+
+Triangle::Triangle(Triangle&& other) noexcept : vertex0(other.vertex0), vertex1(other.vertex1), vertex2(other.vertex2)
+{
+    other.vertex0 = nullptr;
+    other.vertex1 = nullptr;
+    other.vertex2 = nullptr;
+}
+
+Triangle& Triangle::operator=(Triangle&& other) noexcept
+{
+    if (this != &other) {
+        delete vertex0;
+        delete vertex1;
+        delete vertex2;
+        vertex0 = other.vertex0;
+        vertex1 = other.vertex1;
+        vertex2 = other.vertex2;
+        other.vertex0 = nullptr;
+        other.vertex1 = nullptr;
+        other.vertex2 = nullptr;
+    }
+    return *this;
+}
 
 Triangle& Triangle::operator=(const Triangle& other)
 {
@@ -71,12 +112,53 @@ void Triangle::print() const
     std::printf("\n");
 }
 
+namespace {
+
+// Replaces edge1 by the unit normal edge1 x edge2 (see unitNormal).
+GEOMETRY_DETAIL_ALWAYS_INLINE void unitCross(Vector& edge1, Vector& edge2)
+{
+    // The largest magnitude, on the bits: +inf for an infinite component, a
+    // NaN for a NaN one.
+    const double largest =
+        detail::fromBits(std::max(detail::bitsOf(detail::largestMagnitude(edge1.x, edge1.y, edge1.z)),
+                                  detail::bitsOf(detail::largestMagnitude(edge2.x, edge2.y, edge2.z))));
+    // From 2^-100 to 2^511, nonzero components within 2^411 of the largest
+    // are at least 2^-511: their products lie in [2^-1022, 2^1022] and their
+    // differences below 2^1023, so nothing overflows, no product is
+    // subnormal, and a difference that is subnormal is exact. The cross
+    // product is then the one that unbounded exponents would give. Above and
+    // below, finite edges are scaled by a power of two first: upwards
+    // exactly; downwards exactly except for components more than 2^1532
+    // below the largest, which round to the subnormal grid.
+    const std::uint64_t low = detail::bitsOf(0x1p-100), high = detail::bitsOf(0x1p511);
+    const std::uint64_t bits = detail::bitsOf(largest);
+    const std::uint64_t infinity = std::uint64_t{0x7ff} << 52;
+    if (bits - low > high - low && bits < infinity && !detail::isZero(largest)) {
+        const int k = detail::rescalingExponent(largest);
+        double* const components[6] = {&edge1.x, &edge1.y, &edge1.z, &edge2.x, &edge2.y, &edge2.z};
+        for (double* component : components) {
+            *component = detail::timesPowerOfTwo(*component, k);
+        }
+    }
+    edge1.cross(edge1, edge2);  // cross reads both operands before writing
+    edge1.normalize();
+}
+
+}  // namespace
+
+Vector Triangle::unitNormal() const
+{
+    Vector edge1(*vertex0, *vertex1);
+    Vector edge2(*vertex0, *vertex2);
+    unitCross(edge1, edge2);
+    return edge1;
+}
+
 Vector* Triangle::normal() const
 {
     std::unique_ptr<Vector> edge1(new Vector(*vertex0, *vertex1));
     std::unique_ptr<Vector> edge2(new Vector(*vertex0, *vertex2));
-    edge1->cross(*edge1, *edge2);  // cross reads both operands before writing
-    edge1->normalize();
+    unitCross(*edge1, *edge2);
     Vector* result = new Vector(*edge1);
     edge1.reset();
     edge2.reset();

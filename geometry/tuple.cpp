@@ -4,6 +4,7 @@
 #define GEOMETRY_OUT_OF_LINE_CALLS
 #include "geometry/tuple.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <type_traits>
 
@@ -16,10 +17,6 @@ namespace geometry {
 Tuple4::Tuple4() : x(0.0), y(0.0), z(0.0), w(1.0) {}
 
 Tuple4::Tuple4(double x, double y, double z, double w) : x(x), y(y), z(z), w(w) {}
-
-Tuple4::Tuple4(const Tuple4& other) : x(other.x), y(other.y), z(other.z), w(other.w) {}
-
-Tuple4::~Tuple4() {}
 
 void Tuple4::print() const
 {
@@ -39,7 +36,15 @@ static_assert(std::is_standard_layout<Vector>::value, "and of a vector");
 // costs more than they save. transform reads all of b before it writes.
 void Tuple4::multiply(const Matrix4& a, const Tuple4& b)
 {
-    detail::transform(a.m, &b.x, &x);
+    // Through arrays of four: all of b is read before anything is written,
+    // and no write runs past a member.
+    const double column[4] = {b.x, b.y, b.z, b.w};
+    double result[4];
+    detail::transform(a.m, column, result);
+    x = result[0];
+    y = result[1];
+    z = result[2];
+    w = result[3];
 }
 
 namespace {
@@ -73,10 +78,6 @@ Point::Point() : Tuple4(0.0, 0.0, 0.0, 1.0) {}
 
 Point::Point(double x, double y, double z) : Tuple4(x, y, z, 1.0) {}
 
-Point::Point(const Point& other) : Tuple4(other) {}
-
-Point::~Point() {}
-
 Vector::Vector() : Tuple4(0.0, 0.0, 0.0, 0.0) {}
 
 Vector::Vector(double x, double y, double z) : Tuple4(x, y, z, 0.0) {}
@@ -89,13 +90,9 @@ Vector::Vector(const Point& from, const Point& to) : Tuple4()
     w = 0.0;  // a direction, whatever the points' w fields hold
 }
 
-Vector::Vector(const Vector& other) : Tuple4(other) {}
-
-Vector::~Vector() {}
-
-// sqrt((x*x + y*y) + z*z), then true divisions of x, y and z by it; a zero
-// length leaves the vector alone. kernels.cpp defines it and picks the
-// instructions.
+// sqrt((x*x + y*y) + z*z), then true divisions of x, y and z by it; a sum
+// of squares out of range goes to detail::normalizeRescaled. kernels.cpp
+// defines it and picks the instructions.
 double Vector::normalize()
 {
     return kernels::normalize(&x);
@@ -115,6 +112,277 @@ void Vector::cross(const Vector& a, const Vector& b)
 double Vector::dot(const Vector& b) const
 {
     return detail::dot(x, y, z, b.x, b.y, b.z);
+}
+
+namespace detail {
+
+// See orders.h. Only here does normalize leave the range where unbounded
+// exponents would give the same bits, and only here does it scale.
+double normalizeRescaled(double& x, double& y, double& z)
+{
+    const double largest = largestMagnitude(x, y, z);
+    const std::uint64_t infinity = std::uint64_t{0x7ff} << 52;
+    if (bitsOf(largest) >= infinity || isZero(largest)) {
+        // Infinite or NaN components, or the zero vector: the plain formula
+        // and the IEEE rules, as before.
+        const double size = length(x, y, z);
+        if (isZero(size)) {
+            return size;  // the zero vector has no direction; leave it alone
+        }
+        const Xyz unit = quotients(x, y, z, size);
+        x = unit.x;
+        y = unit.y;
+        z = unit.z;
+        return size;
+    }
+    const int k = rescalingExponent(largest);
+    const Xyz scaled = {timesPowerOfTwo(x, k), timesPowerOfTwo(y, k), timesPowerOfTwo(z, k)};
+    // The largest scaled component lies in [2^510, 2^511): the sum of
+    // squares lies in [2^1020, 2^1024), inside sumInRange.
+    const double size = length(scaled.x, scaled.y, scaled.z);
+    const Xyz unit = quotients(scaled.x, scaled.y, scaled.z, size);
+    x = unit.x;
+    y = unit.y;
+    z = unit.z;
+    return timesPowerOfTwo(size, -k);
+}
+
+// The rare path's length is normalizeRescaled's: one definition of it.
+double lengthRescaled(double x, double y, double z)
+{
+    return normalizeRescaled(x, y, z);
+}
+
+}  // namespace detail
+
+// The operators and free functions. The componentwise orders are orders.h's
+// templates on doubles, one component after another; the inline
+// definitions apply the same templates to lanes.
+
+namespace {
+
+using detail::Xyz;
+
+template <class Operation>
+Xyz eachOfXyz(Operation operation, const Tuple4& a, const Tuple4& b)
+{
+    return {operation(a.x, b.x), operation(a.y, b.y), operation(a.z, b.z)};
+}
+
+template <class Operation>
+Tuple4 eachOfFour(Operation operation, const Tuple4& a, const Tuple4& b)
+{
+    return Tuple4(operation(a.x, b.x), operation(a.y, b.y), operation(a.z, b.z), operation(a.w, b.w));
+}
+
+double sum(double a, double b)
+{
+    return detail::sum(a, b);
+}
+
+double difference(double a, double b)
+{
+    return detail::difference(a, b);
+}
+
+}  // namespace
+
+Point operator+(const Point& p, const Vector& v)
+{
+    const Xyz r = eachOfXyz(sum, p, v);
+    return Point(r.x, r.y, r.z);
+}
+
+Point operator-(const Point& p, const Vector& v)
+{
+    const Xyz r = eachOfXyz(difference, p, v);
+    return Point(r.x, r.y, r.z);
+}
+
+Vector operator-(const Point& to, const Point& from)
+{
+    const Xyz r = eachOfXyz(difference, to, from);
+    return Vector(r.x, r.y, r.z);
+}
+
+Vector operator+(const Vector& a, const Vector& b)
+{
+    const Xyz r = eachOfXyz(sum, a, b);
+    return Vector(r.x, r.y, r.z);
+}
+
+Vector operator-(const Vector& a, const Vector& b)
+{
+    const Xyz r = eachOfXyz(difference, a, b);
+    return Vector(r.x, r.y, r.z);
+}
+
+Vector operator-(const Vector& v)
+{
+    return Vector(detail::negation(v.x), detail::negation(v.y), detail::negation(v.z));
+}
+
+Vector operator*(const Vector& v, double s)
+{
+    return Vector(detail::scaled(v.x, s), detail::scaled(v.y, s), detail::scaled(v.z, s));
+}
+
+Vector operator*(double s, const Vector& v)
+{
+    return v * s;
+}
+
+Vector operator/(const Vector& v, double s)
+{
+    return Vector(detail::quotient(v.x, s), detail::quotient(v.y, s), detail::quotient(v.z, s));
+}
+
+Point& operator+=(Point& p, const Vector& v)
+{
+    return p = p + v;
+}
+
+Point& operator-=(Point& p, const Vector& v)
+{
+    return p = p - v;
+}
+
+Vector& operator+=(Vector& a, const Vector& b)
+{
+    return a = a + b;
+}
+
+Vector& operator-=(Vector& a, const Vector& b)
+{
+    return a = a - b;
+}
+
+Vector& operator*=(Vector& v, double s)
+{
+    return v = v * s;
+}
+
+Vector& operator/=(Vector& v, double s)
+{
+    return v = v / s;
+}
+
+Tuple4 operator+(const Tuple4& a, const Tuple4& b)
+{
+    return eachOfFour(sum, a, b);
+}
+
+Tuple4 operator-(const Tuple4& a, const Tuple4& b)
+{
+    return eachOfFour(difference, a, b);
+}
+
+Tuple4 operator-(const Tuple4& t)
+{
+    return Tuple4(detail::negation(t.x), detail::negation(t.y), detail::negation(t.z), detail::negation(t.w));
+}
+
+Tuple4 operator*(const Tuple4& t, double s)
+{
+    return Tuple4(detail::scaled(t.x, s), detail::scaled(t.y, s), detail::scaled(t.z, s), detail::scaled(t.w, s));
+}
+
+Tuple4 operator*(double s, const Tuple4& t)
+{
+    return t * s;
+}
+
+Tuple4 operator/(const Tuple4& t, double s)
+{
+    return Tuple4(detail::quotient(t.x, s), detail::quotient(t.y, s), detail::quotient(t.z, s),
+                  detail::quotient(t.w, s));
+}
+
+Tuple4& operator+=(Tuple4& a, const Tuple4& b)
+{
+    return a = a + b;
+}
+
+Tuple4& operator-=(Tuple4& a, const Tuple4& b)
+{
+    return a = a - b;
+}
+
+Tuple4& operator*=(Tuple4& t, double s)
+{
+    return t = t * s;
+}
+
+Tuple4& operator/=(Tuple4& t, double s)
+{
+    return t = t / s;
+}
+
+double dot(const Vector& a, const Vector& b)
+{
+    return detail::dot(a.x, a.y, a.z, b.x, b.y, b.z);
+}
+
+Vector cross(const Vector& a, const Vector& b)
+{
+    const Xyz c = detail::cross(a.x, a.y, a.z, b.x, b.y, b.z);
+    return Vector(c.x, c.y, c.z);
+}
+
+double length(const Vector& v)
+{
+    return detail::lengthOf(v.x, v.y, v.z);
+}
+
+double distance(const Point& from, const Point& to)
+{
+    return detail::distance(from.x, from.y, from.z, to.x, to.y, to.z);
+}
+
+Vector normalized(const Vector& v)
+{
+    Vector unit(v.x, v.y, v.z);
+    unit.normalize();
+    return unit;
+}
+
+Point lerp(const Point& a, const Point& b, double t)
+{
+    return Point(detail::interpolation(a.x, b.x, t), detail::interpolation(a.y, b.y, t),
+                 detail::interpolation(a.z, b.z, t));
+}
+
+Vector lerp(const Vector& a, const Vector& b, double t)
+{
+    return Vector(detail::interpolation(a.x, b.x, t), detail::interpolation(a.y, b.y, t),
+                  detail::interpolation(a.z, b.z, t));
+}
+
+Tuple4 lerp(const Tuple4& a, const Tuple4& b, double t)
+{
+    return Tuple4(detail::interpolation(a.x, b.x, t), detail::interpolation(a.y, b.y, t),
+                  detail::interpolation(a.z, b.z, t), detail::interpolation(a.w, b.w, t));
+}
+
+Tuple4 operator*(const Matrix4& m, const Tuple4& t)
+{
+    double r[4];
+    detail::transform(m.m, &t.x, r);
+    return Tuple4(r[0], r[1], r[2], r[3]);
+}
+
+Point operator*(const Matrix4& m, const Point& p)
+{
+    double r[4];
+    detail::transform(m.m, &p.x, r);
+    return Point(r[0], r[1], r[2]);
+}
+
+Vector operator*(const Matrix4& m, const Vector& v)
+{
+    double r[4];
+    detail::transform(m.m, &v.x, r);
+    return Vector(r[0], r[1], r[2]);
 }
 
 }  // namespace geometry

@@ -58,12 +58,13 @@ public:
     Tuple4();
     /// (x, y, z, w) as given.
     Tuple4(double x, double y, double z, double w);
-    /// Copies x, y, z, w.
-    Tuple4(const Tuple4& other);
+    /// Copies x, y, z, w. Trivial, like the assignment and the destructor: a
+    /// tuple may be copied with memcpy.
+    Tuple4(const Tuple4& other) = default;
     /// Copies x, y, z, w.
     Tuple4& operator=(const Tuple4& other) = default;
     /// Does nothing: a tuple owns no resource.
-    ~Tuple4();
+    ~Tuple4() = default;
 
     /// Writes "x y z w" as four "%10.4lf" fields separated by single spaces,
     /// with no line end, to standard output.
@@ -85,12 +86,12 @@ public:
     Point();
     /// (x, y, z, 1).
     Point(double x, double y, double z);
-    /// Copies x, y, z, w.
-    Point(const Point& other);
+    /// Copies x, y, z, w (trivially, as Tuple4 does).
+    Point(const Point& other) = default;
     /// Copies x, y, z, w.
     Point& operator=(const Point& other) = default;
     /// Does nothing.
-    ~Point();
+    ~Point() = default;
 };
 
 /// A direction: a tuple with w = 0.
@@ -102,12 +103,12 @@ public:
     Vector(double x, double y, double z);
     /// The direction from one point to another: to - from, with w = 0.
     Vector(const Point& from, const Point& to);
-    /// Copies x, y, z, w.
-    Vector(const Vector& other);
+    /// Copies x, y, z, w (trivially, as Tuple4 does).
+    Vector(const Vector& other) = default;
     /// Copies x, y, z, w.
     Vector& operator=(const Vector& other) = default;
     /// Does nothing.
-    ~Vector();
+    ~Vector() = default;
 
     /// Scales x, y, z to unit length and returns the length before scaling:
     /// sqrt((x*x + y*y) + z*z), then true divisions by it. A vector whose
@@ -131,10 +132,121 @@ void multiply(const Matrix4& a, Point* points, std::size_t count);
 /// As multiply() for tuples, for an array of vectors.
 void multiply(const Matrix4& a, Vector* vectors, std::size_t count);
 
+// ---------------------------------------------------------------------------
+// Point and vector arithmetic as it is written in mathematics: operators and
+// free functions. Each component of a result is one rounded operation, or a
+// chain of them in the order stated, with the bits of the library's
+// out-of-line definitions whatever flags the caller is compiled with (inline
+// behind barriers, or calls, as for the members above). A Point or Vector
+// result computes x, y and z and sets w to 1 or 0; a Tuple4 result computes
+// all four components.
+
+/// p + v, each of x, y, z one rounded sum; w = 1.
+Point operator+(const Point& p, const Vector& v);
+/// p - v, each of x, y, z one rounded difference; w = 1.
+Point operator-(const Point& p, const Vector& v);
+/// to - from: the bits of Vector(from, to); w = 0.
+Vector operator-(const Point& to, const Point& from);
+/// a + b, each of x, y, z one rounded sum; w = 0.
+Vector operator+(const Vector& a, const Vector& b);
+/// a - b, each of x, y, z one rounded difference; w = 0.
+Vector operator-(const Vector& a, const Vector& b);
+/// -v: the sign of x, y and z flipped, exactly; w = 0.
+Vector operator-(const Vector& v);
+/// v * s, each of x, y, z one rounded product; w = 0 (even for an infinite s).
+Vector operator*(const Vector& v, double s);
+/// s * v, the same bits as v * s.
+Vector operator*(double s, const Vector& v);
+/// v / s: x / s, y / s, z / s, true divisions (never a multiplication by
+/// 1 / s, which rounds twice); w = 0.
+Vector operator/(const Vector& v, double s);
+
+/// p = p + v.
+Point& operator+=(Point& p, const Vector& v);
+/// p = p - v.
+Point& operator-=(Point& p, const Vector& v);
+/// a = a + b.
+Vector& operator+=(Vector& a, const Vector& b);
+/// a = a - b.
+Vector& operator-=(Vector& a, const Vector& b);
+/// v = v * s.
+Vector& operator*=(Vector& v, double s);
+/// v = v / s, true divisions.
+Vector& operator/=(Vector& v, double s);
+
+/// a + b on all four components, each one rounded sum (two points give w = 2:
+/// a homogeneous sum, a Tuple4, not a Point).
+Tuple4 operator+(const Tuple4& a, const Tuple4& b);
+/// a - b on all four components, each one rounded difference.
+Tuple4 operator-(const Tuple4& a, const Tuple4& b);
+/// -t on all four components, exactly.
+Tuple4 operator-(const Tuple4& t);
+/// t * s on all four components, each one rounded product.
+Tuple4 operator*(const Tuple4& t, double s);
+/// s * t, the same bits as t * s.
+Tuple4 operator*(double s, const Tuple4& t);
+/// t / s on all four components, true divisions.
+Tuple4 operator/(const Tuple4& t, double s);
+/// a = a + b on all four components.
+Tuple4& operator+=(Tuple4& a, const Tuple4& b);
+/// a = a - b on all four components.
+Tuple4& operator-=(Tuple4& a, const Tuple4& b);
+/// t = t * s on all four components.
+Tuple4& operator*=(Tuple4& t, double s);
+/// t = t / s on all four components, true divisions.
+Tuple4& operator/=(Tuple4& t, double s);
+
+/// Not defined: it would change the point's w. Add a Vector, or compute in
+/// Tuple4.
+Point& operator+=(Point& p, const Tuple4& t) = delete;
+/// Not defined: it would change the point's w. Subtract a Vector.
+Point& operator-=(Point& p, const Tuple4& t) = delete;
+/// Not defined: it would change the point's w (p * s is a Tuple4).
+Point& operator*=(Point& p, double s) = delete;
+/// Not defined: it would change the point's w (p / s is a Tuple4).
+Point& operator/=(Point& p, double s) = delete;
+/// Not defined: adding a point or tuple would change the vector's w.
+Vector& operator+=(Vector& v, const Tuple4& t) = delete;
+/// Not defined: subtracting a point or tuple would change the vector's w.
+Vector& operator-=(Vector& v, const Tuple4& t) = delete;
+
+/// (a.x*b.x + a.y*b.y) + a.z*b.z: the bits of a.dot(b); w plays no part.
+double dot(const Vector& a, const Vector& b);
+/// a x b (right-handed): the bits of Vector::cross; w = 0.
+Vector cross(const Vector& a, const Vector& b);
+/// sqrt((x*x + y*y) + z*z), the length that normalize computes; w plays no
+/// part.
+double length(const Vector& v);
+/// length(to - from): the three rounded differences of to - from, then
+/// length's order.
+double distance(const Point& from, const Point& to);
+/// A copy of v scaled as v.normalize() scales it (a zero vector stays as it
+/// is), with w = 0.
+Vector normalized(const Vector& v);
+/// a + (b - a) * t for x, y, z, each step rounded on its own (the
+/// difference, the product, the sum); w = 1. At t = 0 it is a (for finite
+/// coordinates, up to the sign of a zero), at t = 1 not always exactly b.
+Point lerp(const Point& a, const Point& b, double t);
+/// a + (b - a) * t for x, y, z, each step rounded on its own; w = 0.
+Vector lerp(const Vector& a, const Vector& b, double t);
+/// a + (b - a) * t for all four components, each step rounded on its own.
+Tuple4 lerp(const Tuple4& a, const Tuple4& b, double t);
+
+/// m . t, the bits of Tuple4::multiply: row r of m gives
+/// (((0 + m[r][0]*t.x) + m[r][1]*t.y) + m[r][2]*t.z) + m[r][3]*t.w.
+Tuple4 operator*(const Matrix4& m, const Tuple4& t);
+/// m . p for an affine m: x, y, z those of Tuple4::multiply (with p's w as it
+/// is, normally 1), w = 1 whatever row 3 of m holds. A projective matrix (row 3 not
+/// (0, 0, 0, 1)) wants the Tuple4 product and a division by its w.
+Point operator*(const Matrix4& m, const Point& p);
+/// m . v for an affine m: x, y, z those of Tuple4::multiply, w = 0 whatever
+/// row 3 of m holds. A projective matrix wants the Tuple4 product.
+Vector operator*(const Matrix4& m, const Vector& v);
+
 #if GEOMETRY_INLINE_ARITHMETIC
-// The inline definitions: the arithmetic, and the constructors and
-// destructors that Vector(from, to) and its temporaries run, so that none of
-// them costs a call. gnu_inline: they serve only for inlining. A call
+// The inline definitions: the arithmetic, and the constructors that
+// Vector(from, to) and its temporaries run, so that none of them costs a
+// call. gnu_inline: they serve only for inlining. A call
 // that is not inlined, and the address of one of these functions, refer to
 // the exported out-of-line definition; no copy compiled with the caller's
 // flags is ever emitted, so none can stand in for the library's.
@@ -149,14 +261,6 @@ void multiply(const Matrix4& a, Vector* vectors, std::size_t count);
 GEOMETRY_INLINE_MEMBER Tuple4::Tuple4() : x(0.0), y(0.0), z(0.0), w(1.0) {}
 
 GEOMETRY_INLINE_MEMBER Tuple4::Tuple4(double x, double y, double z, double w) : x(x), y(y), z(z), w(w) {}
-
-// Empty, but a call all the same where it is out of line: every temporary
-// Vector(from, to) would pay for one.
-GEOMETRY_INLINE_MEMBER Tuple4::~Tuple4() {}
-
-GEOMETRY_INLINE_MEMBER Point::~Point() {}
-
-GEOMETRY_INLINE_MEMBER Vector::~Vector() {}
 
 GEOMETRY_INLINE_MEMBER void Tuple4::multiply(const Matrix4& a, const Tuple4& b)
 {
@@ -194,6 +298,236 @@ GEOMETRY_INLINE_MEMBER double Vector::dot(const Vector& b) const
 }
 
 #undef GEOMETRY_INLINE_MEMBER
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
+#endif
+
+#if GEOMETRY_INLINE_ARITHMETIC
+// The inline definitions of the operators and free functions above, on the
+// same terms as those of the members: gnu_inline, so that a call that is not
+// inlined goes to the library's definition (tuple.cpp). The componentwise
+// ones compute all four components in lanes (packed.h's each) and then set
+// w for a Point or Vector.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-inline-cpp-without-extern"
+#endif
+#define GEOMETRY_INLINE_FUNCTION inline __attribute__((gnu_inline, always_inline))
+
+// The constructors that the results are made with.
+GEOMETRY_INLINE_FUNCTION Point::Point(double x, double y, double z) : Tuple4(x, y, z, 1.0) {}
+
+GEOMETRY_INLINE_FUNCTION Vector::Vector(double x, double y, double z) : Tuple4(x, y, z, 0.0) {}
+
+GEOMETRY_INLINE_FUNCTION Point operator+(const Point& p, const Vector& v)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Sum(), &p.x, &v.x);
+    return Point(r.x, r.y, r.z);
+}
+
+GEOMETRY_INLINE_FUNCTION Point operator-(const Point& p, const Vector& v)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Difference(), &p.x, &v.x);
+    return Point(r.x, r.y, r.z);
+}
+
+GEOMETRY_INLINE_FUNCTION Vector operator-(const Point& to, const Point& from)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Difference(), &to.x, &from.x);
+    return Vector(r.x, r.y, r.z);
+}
+
+GEOMETRY_INLINE_FUNCTION Vector operator+(const Vector& a, const Vector& b)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Sum(), &a.x, &b.x);
+    return Vector(r.x, r.y, r.z);
+}
+
+GEOMETRY_INLINE_FUNCTION Vector operator-(const Vector& a, const Vector& b)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Difference(), &a.x, &b.x);
+    return Vector(r.x, r.y, r.z);
+}
+
+GEOMETRY_INLINE_FUNCTION Vector operator-(const Vector& v)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Negation(), &v.x);
+    return Vector(r.x, r.y, r.z);
+}
+
+GEOMETRY_INLINE_FUNCTION Vector operator*(const Vector& v, double s)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Scaled(), &v.x, s);
+    return Vector(r.x, r.y, r.z);
+}
+
+GEOMETRY_INLINE_FUNCTION Vector operator*(double s, const Vector& v)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Scaled(), &v.x, s);
+    return Vector(r.x, r.y, r.z);
+}
+
+GEOMETRY_INLINE_FUNCTION Vector operator/(const Vector& v, double s)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Quotient(), &v.x, s);
+    return Vector(r.x, r.y, r.z);
+}
+
+GEOMETRY_INLINE_FUNCTION Point& operator+=(Point& p, const Vector& v)
+{
+    return p = p + v;
+}
+
+GEOMETRY_INLINE_FUNCTION Point& operator-=(Point& p, const Vector& v)
+{
+    return p = p - v;
+}
+
+GEOMETRY_INLINE_FUNCTION Vector& operator+=(Vector& a, const Vector& b)
+{
+    return a = a + b;
+}
+
+GEOMETRY_INLINE_FUNCTION Vector& operator-=(Vector& a, const Vector& b)
+{
+    return a = a - b;
+}
+
+GEOMETRY_INLINE_FUNCTION Vector& operator*=(Vector& v, double s)
+{
+    return v = v * s;
+}
+
+GEOMETRY_INLINE_FUNCTION Vector& operator/=(Vector& v, double s)
+{
+    return v = v / s;
+}
+
+GEOMETRY_INLINE_FUNCTION Tuple4 operator+(const Tuple4& a, const Tuple4& b)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Sum(), &a.x, &b.x);
+    return Tuple4(r.x, r.y, r.z, r.w);
+}
+
+GEOMETRY_INLINE_FUNCTION Tuple4 operator-(const Tuple4& a, const Tuple4& b)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Difference(), &a.x, &b.x);
+    return Tuple4(r.x, r.y, r.z, r.w);
+}
+
+GEOMETRY_INLINE_FUNCTION Tuple4 operator-(const Tuple4& t)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Negation(), &t.x);
+    return Tuple4(r.x, r.y, r.z, r.w);
+}
+
+GEOMETRY_INLINE_FUNCTION Tuple4 operator*(const Tuple4& t, double s)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Scaled(), &t.x, s);
+    return Tuple4(r.x, r.y, r.z, r.w);
+}
+
+GEOMETRY_INLINE_FUNCTION Tuple4 operator*(double s, const Tuple4& t)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Scaled(), &t.x, s);
+    return Tuple4(r.x, r.y, r.z, r.w);
+}
+
+GEOMETRY_INLINE_FUNCTION Tuple4 operator/(const Tuple4& t, double s)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Quotient(), &t.x, s);
+    return Tuple4(r.x, r.y, r.z, r.w);
+}
+
+GEOMETRY_INLINE_FUNCTION Tuple4& operator+=(Tuple4& a, const Tuple4& b)
+{
+    return a = a + b;
+}
+
+GEOMETRY_INLINE_FUNCTION Tuple4& operator-=(Tuple4& a, const Tuple4& b)
+{
+    return a = a - b;
+}
+
+GEOMETRY_INLINE_FUNCTION Tuple4& operator*=(Tuple4& t, double s)
+{
+    return t = t * s;
+}
+
+GEOMETRY_INLINE_FUNCTION Tuple4& operator/=(Tuple4& t, double s)
+{
+    return t = t / s;
+}
+
+GEOMETRY_INLINE_FUNCTION double dot(const Vector& a, const Vector& b)
+{
+    return detail::lanes::dot(a.x, a.y, a.z, b.x, b.y, b.z);
+}
+
+GEOMETRY_INLINE_FUNCTION Vector cross(const Vector& a, const Vector& b)
+{
+    const detail::Xyz c = detail::cross(a.x, a.y, a.z, b.x, b.y, b.z);
+    return Vector(c.x, c.y, c.z);
+}
+
+GEOMETRY_INLINE_FUNCTION double length(const Vector& v)
+{
+    return detail::lanes::length(v.x, v.y, v.z);
+}
+
+GEOMETRY_INLINE_FUNCTION double distance(const Point& from, const Point& to)
+{
+    return detail::lanes::distance(from.x, from.y, from.z, to.x, to.y, to.z);
+}
+
+GEOMETRY_INLINE_FUNCTION Vector normalized(const Vector& v)
+{
+    Vector unit(v.x, v.y, v.z);
+    unit.normalize();
+    return unit;
+}
+
+GEOMETRY_INLINE_FUNCTION Point lerp(const Point& a, const Point& b, double t)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Interpolation(), &a.x, &b.x, t);
+    return Point(r.x, r.y, r.z);
+}
+
+GEOMETRY_INLINE_FUNCTION Vector lerp(const Vector& a, const Vector& b, double t)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Interpolation(), &a.x, &b.x, t);
+    return Vector(r.x, r.y, r.z);
+}
+
+GEOMETRY_INLINE_FUNCTION Tuple4 lerp(const Tuple4& a, const Tuple4& b, double t)
+{
+    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Interpolation(), &a.x, &b.x, t);
+    return Tuple4(r.x, r.y, r.z, r.w);
+}
+
+GEOMETRY_INLINE_FUNCTION Tuple4 operator*(const Matrix4& m, const Tuple4& t)
+{
+    double r[4];
+    detail::lanes::transform(m.m, &t.x, r);
+    return Tuple4(r[0], r[1], r[2], r[3]);
+}
+
+GEOMETRY_INLINE_FUNCTION Point operator*(const Matrix4& m, const Point& p)
+{
+    double r[4];
+    detail::lanes::transform(m.m, &p.x, r);
+    return Point(r[0], r[1], r[2]);
+}
+
+GEOMETRY_INLINE_FUNCTION Vector operator*(const Matrix4& m, const Vector& v)
+{
+    double r[4];
+    detail::lanes::transform(m.m, &v.x, r);
+    return Vector(r[0], r[1], r[2]);
+}
+
+#undef GEOMETRY_INLINE_FUNCTION
 #ifdef __clang__
 #pragma clang diagnostic pop
 #endif

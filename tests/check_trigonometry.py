@@ -2,12 +2,15 @@
 """Compares the library's sine and cosine with mpmath on a fresh random
 sample, in each of its evaluations that this CPU runs (plain, and fused
 where the library has it): every value must be the correctly rounded one,
-bit for bit, and the fast path's double-double values must be within its
-stated error bound, 2^-67 relative.
+bit for bit, and each approximation within its stated bound
+(geometry/trigonometry/): the fast path's double-double values within a
+relative 2^-67.5, its reduced argument within 2^-89.9 of the exact
+remainder, the rotation's plain-double values within 2^-48.3.
 
     check_trigonometry.py PROBE [COUNT] [SEED]
 
-Prints how often each path settled a value. The sample changes from run to
+Prints how often each path settled a value and the largest relative error
+of each approximation. The sample changes from run to
 run (seeded from the clock unless SEED is given); a failure prints the seed.
 """
 import random
@@ -44,6 +47,21 @@ def bits(v):
     return struct.pack("<d", v)
 
 
+BOUNDS = {"fast": mpmath.mpf(2) ** -67.5, "reduction": mpmath.mpf(2) ** -89.9, "quick": mpmath.mpf(2) ** -48.3}
+
+
+def relative(approx, exact):
+    return abs(approx - exact) / abs(exact)
+
+
+def reduction_error(x, steps, high, low):
+    """Relative error of high + low against |x| - steps * pi/512, brought
+    within pi of zero by whole turns."""
+    remainder = abs(mpmath.mpf(x)) - steps * mpmath.pi / 512
+    remainder -= 2 * mpmath.pi * mpmath.nint(remainder / (2 * mpmath.pi))
+    return relative(mpmath.mpf(high) + mpmath.mpf(low), remainder)
+
+
 def main():
     probe = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 4000
@@ -71,7 +89,7 @@ def check(probe, evaluation, seed, xs, exact):
         print(f"{evaluation}, seed {seed}: {len(lines)} lines for {len(xs)} arguments")
         return 1
     wrong = 0
-    worst = mpmath.mpf(0)
+    worst = {name: mpmath.mpf(0) for name in BOUNDS}
     paths = {}
     for x, line, (sine, cosine) in zip(xs, lines, exact):
         fields = line.split()
@@ -79,15 +97,24 @@ def check(probe, evaluation, seed, xs, exact):
         for path in fields[5:7]:
             paths[path] = paths.get(path, 0) + 1
         s, c = float(sine), float(cosine)
-        if fields[7] == "1":
-            with mpmath.workprec(200):
+        exponent = mpmath.mpf(x).man_exp[1] + 53 if x != 0 else 0
+        with mpmath.workprec(max(200, exponent + 200)):
+            errors = []
+            if fields[7] == "1":
                 for hi, lo, value in ((fields[8], fields[9], sine), (fields[10], fields[11], cosine)):
                     approx = mpmath.mpf(float.fromhex(hi)) + mpmath.mpf(float.fromhex(lo))
-                    error = abs(approx - value) / abs(value)
-                    worst = max(worst, error)
-                    if error > mpmath.mpf(2) ** -67:
-                        wrong += 1
-                        print(f"{evaluation} {x.hex()}: fast path off by 2^{float(mpmath.log(error, 2)):.2f}")
+                    errors.append(("fast", relative(approx, value)))
+            if fields[12] == "1":
+                errors.append(("reduction", reduction_error(x, int(fields[13]), float.fromhex(fields[14]),
+                                                            float.fromhex(fields[15]))))
+            if fields[16] == "1":
+                errors.append(("quick", relative(mpmath.mpf(float.fromhex(fields[17])), sine)))
+                errors.append(("quick", relative(mpmath.mpf(float.fromhex(fields[18])), cosine)))
+            for name, error in errors:
+                worst[name] = max(worst[name], error)
+                if error >= BOUNDS[name]:
+                    wrong += 1
+                    print(f"{evaluation} {x.hex()}: {name} approximation off by 2^{float(mpmath.log(error, 2)):.2f}")
         expected = [s, c, s, c]
         if any(bits(a) != bits(e) for a, e in zip(values, expected)):
             wrong += 1
@@ -96,9 +123,9 @@ def check(probe, evaluation, seed, xs, exact):
                       f"expected {s.hex()} {c.hex()}")
     names = {"0": "direct", "1": "fast", "2": "accurate 256", "3": "accurate 512", "4": "accurate 1024"}
     summary = ", ".join(f"{names.get(k, k)} {v}" for k, v in sorted(paths.items()))
-    largest = f"2^{float(mpmath.log(worst, 2)):.2f}" if worst else "0"
+    largest = ", ".join(f"{name} 2^{float(mpmath.log(e, 2)):.2f}" if e else f"{name} 0" for name, e in worst.items())
     print(f"{evaluation}, seed {seed}: {count} arguments, {wrong} wrong; values by path: {summary}; "
-          f"largest relative error of the fast path: {largest}")
+          f"largest relative errors: {largest}")
     return 1 if wrong else 0
 
 

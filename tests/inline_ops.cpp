@@ -2,10 +2,13 @@
 // tests/CMakeLists.txt): the inline definitions of tuple.h are compiled here.
 #include "inline_ops.h"
 
+#include "geometry/rotation.h"
+
 namespace inlineops {
 
 using geometry::Matrix4;
 using geometry::Point;
+using geometry::Quaternion;
 using geometry::Tuple4;
 using geometry::Vector;
 
@@ -77,6 +80,54 @@ void multiplyAffine(Tuple4& result, const Matrix4& a, const Tuple4& b)
     affine.m[3][2] = 0.0;
     affine.m[3][3] = 1.0;
     result.multiply(affine, b);
+}
+
+#define OPERATION(name, expression)  \
+    Values name(const Operands& o)   \
+    {                                \
+        return valuesOf(expression); \
+    }
+#include "operator_calls.inc"
+#undef OPERATION
+
+Quaternion product(const Quaternion& q, const Quaternion& r)
+{
+    return q * r;
+}
+
+Quaternion conjugate(const Quaternion& q)
+{
+    return geometry::conjugate(q);
+}
+
+Vector rotate(const Quaternion& q, const Vector& v)
+{
+    return geometry::rotate(q, v);
+}
+
+Point rotate(const Quaternion& q, const Point& p)
+{
+    return geometry::rotate(q, p);
+}
+
+Vector turn(const Quaternion& q, const Vector& v)
+{
+    return q * v;
+}
+
+Point turn(const Quaternion& q, const Point& p)
+{
+    return q * p;
+}
+
+double radians(double degrees)
+{
+    return geometry::radians(degrees);
+}
+
+double degrees(double radians)
+{
+    return geometry::degrees(radians);
 }
 
 }  // namespace inlineops

@@ -6,6 +6,7 @@
 #define GEOMETRY_TESTS_INLINE_OPS_H
 
 #include "geometry/matrix.h"
+#include "geometry/quaternion.h"
 #include "geometry/tuple.h"
 
 namespace inlineops {
@@ -27,6 +28,43 @@ void multiplyInPlace(const geometry::Matrix4& a, geometry::Tuple4& b);
 // a's rows 0 to 2 with the row (0, 0, 0, 1) written as literals where the
 // compiler sees them: 0 * inf must still be NaN.
 void multiplyAffine(geometry::Tuple4& result, const geometry::Matrix4& a, const geometry::Tuple4& b);
+geometry::Quaternion product(const geometry::Quaternion& q, const geometry::Quaternion& r);
+geometry::Quaternion conjugate(const geometry::Quaternion& q);
+geometry::Vector rotate(const geometry::Quaternion& q, const geometry::Vector& v);
+geometry::Point rotate(const geometry::Quaternion& q, const geometry::Point& p);
+geometry::Vector turn(const geometry::Quaternion& q, const geometry::Vector& v);  // q * v
+geometry::Point turn(const geometry::Quaternion& q, const geometry::Point& p);    // q * p
+double radians(double degrees);
+double degrees(double radians);
+
+// The operands of the operators and free functions (operator_calls.inc).
+struct Operands {
+    geometry::Vector a, b;
+    geometry::Point from, to;
+    geometry::Matrix4 m;
+    geometry::Tuple4 t, u;
+    double s;
+};
+
+// Up to four result doubles of one of them.
+struct Values {
+    double values[4];
+    int count;
+};
+
+inline Values valuesOf(const geometry::Tuple4& t)
+{
+    return {{t.x, t.y, t.z, t.w}, 4};
+}
+
+inline Values valuesOf(double value)
+{
+    return {{value, 0.0, 0.0, 0.0}, 1};
+}
+
+#define OPERATION(name, expression) Values name(const Operands& o);
+#include "operator_calls.inc"
+#undef OPERATION
 
 }  // namespace inlineops
 

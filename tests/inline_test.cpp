@@ -17,6 +17,8 @@
 #include <string>
 
 #include "geometry/matrix.h"
+#include "geometry/quaternion.h"
+#include "geometry/rotation.h"
 #include "inline_ops.h"
 #include "support/same_bits.h"
 #include "support/square_root_cases.h"
@@ -27,6 +29,7 @@
 
 using geometry::Matrix4;
 using geometry::Point;
+using geometry::Quaternion;
 using geometry::Tuple4;
 using geometry::Vector;
 
@@ -104,6 +107,10 @@ public:
     {
         return Tuple4(next(), next(), next(), next());
     }
+    Quaternion quaternion()
+    {
+        return Quaternion(next(), next(), next(), next());
+    }
     Matrix4 matrix()
     {
         Matrix4 m;
@@ -127,6 +134,7 @@ struct Case {
     Point from, to;
     Matrix4 m;
     Tuple4 t;
+    Quaternion q, r;
 };
 
 // Up to five result doubles of one operation.
@@ -143,6 +151,11 @@ Results of(const Tuple4& t)
 Results of(double length, const Tuple4& t)
 {
     return {{length, t.x, t.y, t.z, t.w}, 5};
+}
+
+Results of(const Quaternion& q)
+{
+    return {{q.w, q.x, q.y, q.z}, 4};
 }
 
 // Every receiver starts as garbage, to see that all four fields are written.
@@ -283,17 +296,82 @@ const Operation kOperations[] = {
          inlineops::multiplyAffine(r, c.m, c.t);
          return of(r);
      }},
+    {"q * r", [](const Case& c) { return of(c.q * c.r); },
+     [](const Case& c) { return of(inlineops::product(c.q, c.r)); }},
+    {"q * q", [](const Case& c) { return of(c.q * c.q); },
+     [](const Case& c) { return of(inlineops::product(c.q, c.q)); }},
+    {"conjugate(q)", [](const Case& c) { return of(geometry::conjugate(c.q)); },
+     [](const Case& c) { return of(inlineops::conjugate(c.q)); }},
+    {"rotate(q, v)", [](const Case& c) { return of(geometry::rotate(c.q, c.a)); },
+     [](const Case& c) { return of(inlineops::rotate(c.q, c.a)); }},
+    {"rotate(q, p)", [](const Case& c) { return of(geometry::rotate(c.q, c.from)); },
+     [](const Case& c) { return of(inlineops::rotate(c.q, c.from)); }},
+    {"q * v", [](const Case& c) { return of(c.q * c.a); }, [](const Case& c) { return of(inlineops::turn(c.q, c.a)); }},
+    {"q * p", [](const Case& c) { return of(c.q * c.from); },
+     [](const Case& c) { return of(inlineops::turn(c.q, c.from)); }},
+    {"radians(x), degrees(x)",
+     [](const Case& c) {
+         return Results{{geometry::radians(c.a.x), geometry::degrees(c.a.y)}, 2};
+     },
+     [](const Case& c) {
+         return Results{{inlineops::radians(c.a.x), inlineops::degrees(c.a.y)}, 2};
+     }},
+};
+
+// The operators and free functions as the library computes them: the same
+// calls as inline_ops.cpp makes, here compiled with the library's options
+// and going to its out-of-line definitions.
+namespace reference {
+
+using inlineops::Operands;
+using inlineops::Values;
+using inlineops::valuesOf;
+
+#define OPERATION(name, expression)  \
+    Values name(const Operands& o)   \
+    {                                \
+        return valuesOf(expression); \
+    }
+#include "operator_calls.inc"
+#undef OPERATION
+
+}  // namespace reference
+
+struct OperatorCall {
+    const char* name;
+    inlineops::Values (*reference)(const inlineops::Operands&);
+    inlineops::Values (*inlined)(const inlineops::Operands&);
+};
+
+const OperatorCall kOperatorCalls[] = {
+#define OPERATION(name, expression) {#name, reference::name, inlineops::name},
+#include "operator_calls.inc"
+#undef OPERATION
 };
 
 std::string describe(const Case& c)
 {
     const double values[] = {c.a.x,    c.a.y,  c.a.z,  c.b.x,  c.b.y, c.b.z, c.from.x, c.from.y,
-                             c.from.z, c.to.x, c.to.y, c.to.z, c.t.x, c.t.y, c.t.z,    c.t.w};
-    std::string text = "a, b, from, to, t:";
+                             c.from.z, c.to.x, c.to.y, c.to.z, c.t.x, c.t.y, c.t.z,    c.t.w,
+                             c.q.w,    c.q.x,  c.q.y,  c.q.z,  c.r.w, c.r.x, c.r.y,    c.r.z};
+    std::string text = "a, b, from, to, t, q, r:";
     for (double value : values) {
         text += " " + testsupport::describe(value);
     }
     return text;
+}
+
+std::string describe(const inlineops::Operands& o)
+{
+    const Tuple4 tuples[] = {o.a, o.b, o.from, o.to, o.t, o.u};
+    std::string text;
+    for (const Tuple4& t : tuples) {
+        for (double value : {t.x, t.y, t.z, t.w}) {
+            text += " " + testsupport::describe(value);
+        }
+        text += ";";
+    }
+    return text + " " + testsupport::describe(o.s);
 }
 
 TEST(InlineArithmetic, TakesThePathThatTheCallersFlagsAllow)
@@ -317,8 +395,8 @@ TEST(InlineArithmetic, SameBitsAsTheOutOfLineDefinitions)
     const int kCases = 20000;
     int failures = 0;
     for (int i = 0; i < kCases && failures < 10; ++i) {
-        const Case c = {inputs.vector(), inputs.vector(), inputs.point(),
-                        inputs.point(),  inputs.matrix(), inputs.tuple()};
+        const Case c = {inputs.vector(), inputs.vector(), inputs.point(),      inputs.point(),
+                        inputs.matrix(), inputs.tuple(),  inputs.quaternion(), inputs.quaternion()};
         for (const Operation& operation : kOperations) {
             const Results expected = operation.reference(c);
             const Results actual = operation.inlined(c);
@@ -329,6 +407,32 @@ TEST(InlineArithmetic, SameBitsAsTheOutOfLineDefinitions)
                     ADD_FAILURE() << operation.name << ", case " << i << ", result " << k << ":\n"
                                   << same.message() << "\n"
                                   << describe(c);
+                    ++failures;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+TEST(InlineArithmetic, OperatorsGiveTheBitsOfTheOutOfLineDefinitions)
+{
+    Inputs inputs;
+    const int kCases = 20000;
+    int failures = 0;
+    for (int i = 0; i < kCases && failures < 10; ++i) {
+        const inlineops::Operands o = {inputs.vector(), inputs.vector(), inputs.point(), inputs.point(),
+                                       inputs.matrix(), inputs.tuple(),  inputs.tuple(), inputs.next()};
+        for (const OperatorCall& call : kOperatorCalls) {
+            const inlineops::Values expected = call.reference(o);
+            const inlineops::Values actual = call.inlined(o);
+            for (int k = 0; k < expected.count; ++k) {
+                const ::testing::AssertionResult same =
+                    testsupport::sameBits("inline", "out of line", actual.values[k], expected.values[k]);
+                if (!same) {
+                    ADD_FAILURE() << call.name << ", case " << i << ", result " << k << ":\n"
+                                  << same.message() << "\n"
+                                  << "a, b, from, to, t, u, s:" << describe(o);
                     ++failures;
                     break;
                 }

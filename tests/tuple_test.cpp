@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "geometry/matrix.h"
@@ -25,6 +27,15 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
+
+// Values that may be copied with memcpy, such as a snapshot of a whole
+// state, and whose copies are inline.
+static_assert(std::is_trivially_copyable<Tuple4>::value, "tuples are trivially copyable");
+static_assert(std::is_trivially_copyable<Point>::value, "points are trivially copyable");
+static_assert(std::is_trivially_copyable<Vector>::value, "vectors are trivially copyable");
+static_assert(std::is_trivially_copyable<Matrix4>::value, "matrices are trivially copyable");
+static_assert(std::is_trivially_copyable<geometry::TranslationMatrix>::value, "and translations");
+static_assert(std::is_trivially_copyable<geometry::RotationMatrix>::value, "and rotations");
 
 void expectTuple(const Tuple4& t, double x, double y, double z, double w)
 {
@@ -125,11 +136,27 @@ TEST(VectorNormalize, ScalesToUnitLengthAndReturnsTheOldLength)
         // Zero length: left unchanged, no NaN, the signs of zero kept.
         {"zero", Vector(), 0.0, 0.0, 0.0, 0.0},
         {"negative zeros", Vector(-0.0, 0.0, -0.0), 0.0, -0.0, 0.0, -0.0},
-        // Squares that underflow to zero count as a zero length too.
-        {"underflowing squares", Vector(0x1p-600, 0.0, 0.0), 0.0, 0x1p-600, 0.0, 0.0},
-        // IEEE rules beyond that: NaN spreads, an infinite length gives 0 and NaN.
+        // Tiny and huge vectors are scaled by a power of two first. Before,
+        // squares that underflowed to zero counted as a zero length and left
+        // the vector as it was, and overflowing ones gave 0 or NaN.
+        {"underflowing squares", Vector(0x1p-600, 0.0, 0.0), 0x1p-600, 1.0, 0.0, 0.0},
+        {"smallest subnormal", Vector(0.0, -0x1p-1074, -0.0), 0x1p-1074, 0.0, -1.0, -0.0},
+        {"subnormal 3-4-5", Vector(0x3p-1074, 0x4p-1074, 0.0), 0x5p-1074, 0.6, 0.8, 0.0},
+        // Squares rounded to the subnormal grid, though their sum is normal:
+        // the plain formula gives ...6635e-154, ...0597, ...1156, ...0688.
+        {"squares on the subnormal grid",
+         Vector(0x1.5b0199ec2fb80p-512, 0x1.a98f32dfe159cp-512, 0x1.52503846f6c80p-537), 0x1.128d2f83ce091p-511,
+         0x1.438f1857bfccdp-1, 0x1.8ccde1f15da22p-1, 0x1.3b74154b38342p-26},
+        {"overflowing squares", Vector(0x3p999, -0x4p999, 0.0), 0x5p999, 0.6, -0.8, 0.0},
+        // A length above the largest double is +inf; the unit vector is
+        // that of (1, 1, 0).
+        {"length beyond the largest double", Vector(0x1.fffffffffffffp1023, 0x1.fffffffffffffp1023, 0.0), kInf,
+         0.70710678118654746, 0.70710678118654746, 0.0},
+        // IEEE rules beyond that: NaN spreads, an infinite length gives 0 and
+        // NaN (inf / inf).
         {"NaN", Vector(kNaN, 1.0, 1.0), kNaN, kNaN, kNaN, kNaN},
-        {"infinite", Vector(kInf, 1.0, 0.0), kInf, kNaN, 0.0, 0.0},
+        {"infinite", Vector(kInf, 1.0, -0.0), kInf, kNaN, 0.0, -0.0},
+        {"infinite and NaN", Vector(-kInf, kNaN, 1.0), kNaN, kNaN, kNaN, kNaN},
     };
     for (const NormalizeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +164,44 @@ TEST(VectorNormalize, ScalesToUnitLengthAndReturnsTheOldLength)
         v.w = 0.25;  // never read or written
         EXPECT_SAME_BITS(v.normalize(), c.length);
         expectTuple(v, c.x, c.y, c.z, 0.25);
+    }
+}
+
+// Scaling a vector by 2^k scales its length by 2^k and leaves its unit
+// vector alone, bit for bit, for every k that keeps its components normal
+// numbers: from squares that underflow (k below about -511) to squares that
+// overflow (k above about 511).
+TEST(VectorNormalize, ScalingByAPowerOfTwoLeavesTheUnitVectorAlone)
+{
+    std::mt19937_64 random(25);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::uniform_int_distribution<int> spread(-20, 20);
+    for (int i = 0; i < 64; ++i) {
+        const double v[3] = {std::ldexp(value(random), spread(random)), std::ldexp(value(random), spread(random)),
+                             std::ldexp(value(random), spread(random))};
+        Vector unit(v[0], v[1], v[2]);
+        const double length = unit.normalize();
+        for (int k = -1100; k <= 1100; ++k) {
+            const double scaled[3] = {std::ldexp(v[0], k), std::ldexp(v[1], k), std::ldexp(v[2], k)};
+            bool normal = true;
+            for (const double c : scaled) {
+                normal = normal && std::fpclassify(c) == FP_NORMAL;
+            }
+            if (!normal) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "vector " << i << ", k " << k);
+            Vector w(scaled[0], scaled[1], scaled[2]);
+            const double scaledLength = w.normalize();
+            expectTuple(w, unit.x, unit.y, unit.z, 0.0);
+            const double expectedLength = std::ldexp(length, k);
+            if (std::fpclassify(expectedLength) == FP_NORMAL) {
+                EXPECT_SAME_BITS(scaledLength, expectedLength);
+            }
+            if (::testing::Test::HasFailure()) {
+                return;
+            }
+        }
     }
 }
 

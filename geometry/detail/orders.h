@@ -12,6 +12,8 @@
 #ifndef GEOMETRY_DETAIL_ORDERS_H
 #define GEOMETRY_DETAIL_ORDERS_H
 
+#include <cstdint>
+
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
 #include "geometry/detail/square_root.h"
@@ -23,8 +25,11 @@ struct Xyz {
     double x, y, z;
 };
 
-// to - from, one coordinate of the direction between two points.
-GEOMETRY_DETAIL_ALWAYS_INLINE double difference(double to, double from)
+// to - from, one coordinate of the direction between two points, or of a
+// difference of tuples. T is double, or in packed.h a vector of lanes that
+// each compute the same.
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T difference(T to, T from)
 {
     return pin(pin(to) - pin(from));
 }
@@ -51,12 +56,24 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double dot(double ax, double ay, double az, double
     return pin(pin(pin(a.x * b.x) + pin(a.y * b.y)) + pin(a.z * b.z));
 }
 
-// sqrt((x*x + y*y) + z*z): another grouping can round differently. The
-// root is the instruction's (see squareRoot), never a library call.
-GEOMETRY_DETAIL_ALWAYS_INLINE double length(double x, double y, double z)
+// (x*x + y*y) + z*z: another grouping can round differently.
+GEOMETRY_DETAIL_ALWAYS_INLINE double sumOfSquares(double x, double y, double z)
 {
     const Xyz v = pinned(x, y, z);
-    return pin(squareRoot(pin(pin(pin(v.x * v.x) + pin(v.y * v.y)) + pin(v.z * v.z))));
+    return pin(pin(pin(v.x * v.x) + pin(v.y * v.y)) + pin(v.z * v.z));
+}
+
+// The square root of a sum of squares: the instruction's (see squareRoot),
+// never a library call.
+GEOMETRY_DETAIL_ALWAYS_INLINE double root(double sum)
+{
+    return pin(squareRoot(pin(sum)));
+}
+
+// sqrt((x*x + y*y) + z*z), the length of normalize.
+GEOMETRY_DETAIL_ALWAYS_INLINE double length(double x, double y, double z)
+{
+    return root(sumOfSquares(x, y, z));
 }
 
 // (x / size, y / size, z / size): true divisions (multiplying by 1/size
@@ -67,14 +84,116 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyz quotients(double x, double y, double z, double
     return {pin(pin(x) / pin(size)), pin(pin(y) / pin(size)), pin(pin(z) / pin(size))};
 }
 
-// Scales (x, y, z) to unit length, the quotients by the length, unless the
-// length is zero; returns the length.
+// The sums of squares that normalize takes as they are: from 2^-900 up to
+// the largest double. There, the sum is the one that unbounded exponents
+// would give, so that scaling a vector by a power of two scales its length
+// by the same power and leaves its unit vector alone, bit for bit:
+// - no square overflows (the sum is finite);
+// - a square below 2^-1022 (on the subnormal grid, so below 2^-1021 however
+//   it rounds) never changes the sum. An addend of at least 2^-968 beside it
+//   absorbs it: half that addend's unit in the last place is at least
+//   2^-1021. Otherwise it is x*x or y*y beside a partner below 2^-968; their
+//   sum is below 2^-967, z*z is then above 2^-901, and half its unit in the
+//   last place, at least 2^-954, absorbs that whole sum.
+// Tested on the bits, so that -ffinite-math-only cannot take an infinite or
+// NaN sum for a finite one. Every other sum (zero, subnormal or small,
+// infinite, NaN) goes to normalizeRescaled.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool sumInRange(double sum)
+{
+    const std::uint64_t smallest = std::uint64_t{1023 - 900} << 52;  // 2^-900
+    const std::uint64_t infinity = std::uint64_t{0x7ff} << 52;
+    // One unsigned comparison: negative sums (none) and NaN fall outside too.
+    return bitsOf(sum) - smallest < infinity - smallest;
+}
+
+// 2^k as a double, for -1022 <= k <= 1023: a normal number, exactly.
+GEOMETRY_DETAIL_ALWAYS_INLINE double powerOfTwo(int k)
+{
+    return fromBits(static_cast<std::uint64_t>(k + 1023) << 52);
+}
+
+// v * 2^k, for -2000 <= k <= 2000, rounded once: in two multiplications when
+// 2^k is out of the range of a double, the first of them exact for the
+// values it is given here (a scale up below the largest double, or a scale
+// down that stays a normal number), the second rounding.
+GEOMETRY_DETAIL_ALWAYS_INLINE double timesPowerOfTwo(double v, int k)
+{
+    if (k > 1000) {
+        v = pin(pin(v) * pin(powerOfTwo(k - 1000)));
+        k = 1000;
+    } else if (k < -1000) {
+        v = pin(pin(v) * pin(powerOfTwo(k + 1000)));
+        k = -1000;
+    }
+    return pin(pin(v) * pin(powerOfTwo(k)));
+}
+
+// For a finite nonzero magnitude, the k that brings magnitude * 2^k into
+// [2^510, 2^511): the range where three squares of values up to that size
+// sum without overflow and a sum of squares is at least 2^1020.
+GEOMETRY_DETAIL_ALWAYS_INLINE int rescalingExponent(double magnitude)
+{
+    int exponent = static_cast<int>(bitsOf(magnitude) >> 52) - 1023;
+    if (exponent == -1023) {  // subnormal: 2^64 times it is normal, exactly
+        exponent = static_cast<int>(bitsOf(pin(pin(magnitude) * pin(0x1p64))) >> 52) - 1023 - 64;
+    }
+    return 510 - exponent;
+}
+
+// The largest of |x|, |y|, |z|, compared on the bits: +inf for an infinite
+// one, and a NaN whenever one is NaN.
+GEOMETRY_DETAIL_ALWAYS_INLINE double largestMagnitude(double x, double y, double z)
+{
+    const std::uint64_t sign = std::uint64_t{1} << 63;
+    std::uint64_t largest = bitsOf(x) & ~sign;
+    const std::uint64_t others[2] = {bitsOf(y) & ~sign, bitsOf(z) & ~sign};
+    for (const std::uint64_t bits : others) {
+        largest = bits > largest ? bits : largest;
+    }
+    return fromBits(largest);
+}
+
+// normalize for every sum of squares outside sumInRange: defined in the
+// library (tuple.cpp), out of line, for the inline renderings and the
+// library's alike. A nonzero finite vector is scaled by the power of two
+// that brings its largest component into [2^510, 2^511) (see
+// rescalingExponent and timesPowerOfTwo: exact, except that a component
+// below 2^-1022 after the scaling may round, and then its quotient is below
+// 2^-1532 and rounds to a zero of its sign either way), then normalized as
+// below. Its unit vector is then the one that unbounded exponents would give;
+// the length is the scaled one's times the inverse power, rounded once
+// (+inf when the length exceeds the largest double; below 2^-1022 it is
+// rounded twice, the root and then to the subnormal grid, within 2^-1074 of
+// the correctly rounded product). The zero vector, and a vector with an
+// infinite or NaN component, get the IEEE results of the plain formula: the
+// zero vector is left alone with length +0; a NaN makes the length and all
+// three components NaN; an infinity without NaN makes the length +inf, each
+// infinite component NaN (inf / inf) and each finite one a zero of its sign.
+double normalizeRescaled(double& x, double& y, double& z);
+
+// The length normalize returns, for a sum of squares outside sumInRange:
+// normalizeRescaled's, without keeping the quotients (tuple.cpp).
+double lengthRescaled(double x, double y, double z);
+
+// The length normalize returns: sqrt((x*x + y*y) + z*z) where the sum of
+// squares lies in sumInRange, else lengthRescaled's (the true length
+// rounded, where the plain formula would give 0 or +inf).
+GEOMETRY_DETAIL_ALWAYS_INLINE double lengthOf(double x, double y, double z)
+{
+    const double sum = sumOfSquares(x, y, z);
+    return sumInRange(sum) ? root(sum) : lengthRescaled(x, y, z);
+}
+
+// Scales (x, y, z) to unit length, the quotients by the length; returns the
+// length. A sum of squares outside sumInRange (the zero vector, tiny and
+// huge vectors, infinities, NaN) goes to normalizeRescaled.
 GEOMETRY_DETAIL_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
 {
-    const double size = length(x, y, z);
-    if (isZero(size)) {
-        return size;  // the zero vector has no direction; leave it alone
+    const double sum = sumOfSquares(x, y, z);
+    if (!sumInRange(sum)) {
+        return normalizeRescaled(x, y, z);
     }
+    const double size = root(sum);
     const Xyz unit = quotients(x, y, z, size);
     x = unit.x;
     y = unit.y;
@@ -127,6 +246,124 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void product(const double (&a)[4][4], const double
             out[i][j] = result[i][j];
         }
     }
+}
+
+// The orders of the point and vector operators and of the free functions of
+// tuple.h. Each component is one rounded operation on pinned operands, or a
+// chain of them in the order stated. T is double, or in packed.h a vector of
+// lanes, each lane of which computes the same as the double.
+
+// a + b, one component of a sum.
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T sum(T a, T b)
+{
+    return pin(pin(a) + pin(b));
+}
+
+// -a: the sign flipped, exactly (NaN included: its sign is the CPU's).
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T negation(T a)
+{
+    return pin(-pin(a));
+}
+
+// a * s, one component of a scaled tuple.
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T scaled(T a, T s)
+{
+    return pin(pin(a) * pin(s));
+}
+
+// a / s, one component of a tuple divided by s: a true division (a * (1/s)
+// would round twice), with a divisor pinned of its own, so that
+// -freciprocal-math finds no shared one to invert.
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T quotient(T a, T s)
+{
+    return pin(pin(a) / pin(s));
+}
+
+// a + (b - a) * t, one component of the interpolation from a to b: the
+// difference rounded, then the product, then the sum. At t = 0 it is a for
+// finite a and b, up to the sign of a zero; at t = 1 it need not be b.
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T interpolation(T a, T b, T t)
+{
+    const T from = pin(a);
+    const T step = pin(pin(b) - from);
+    return pin(from + pin(step * pin(t)));
+}
+
+// The length of to - from: each difference rounded (as difference does),
+// then lengthOf's sqrt((x*x + y*y) + z*z).
+GEOMETRY_DETAIL_ALWAYS_INLINE double distance(double fromX, double fromY, double fromZ, double toX, double toY,
+                                              double toZ)
+{
+    return lengthOf(difference(toX, fromX), difference(toY, fromY), difference(toZ, fromZ));
+}
+
+// A quaternion's four doubles, w the real part.
+struct Wxyz {
+    double w, x, y, z;
+};
+
+// q r, the Hamilton product: each component is the sum of four rounded
+// products, added left to right:
+//   w = ((qw*rw - qx*rx) - qy*ry) - qz*rz
+//   x = ((qw*rx + qx*rw) + qy*rz) - qz*ry
+//   y = ((qw*ry - qx*rz) + qy*rw) + qz*rx
+//   z = ((qw*rz + qx*ry) - qy*rx) + qz*rw
+// Every input is read first. Error: each component is within
+// 4u/(1 - 4u) * (|q0 r0| + |q1 r1| + |q2 r2| + |q3 r3|) of the exact sum of
+// its four terms, u = 2^-53 (the bound on a sum of four rounded products
+// added in turn, Higham, Accuracy and Stability, (3.5)); for unit q and r the
+// four magnitudes add up to at most 1 (Cauchy-Schwarz), so 2^-51.
+GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz hamiltonProduct(const Wxyz& q, const Wxyz& r)
+{
+    const double qw = pin(q.w), qx = pin(q.x), qy = pin(q.y), qz = pin(q.z);
+    const double rw = pin(r.w), rx = pin(r.x), ry = pin(r.y), rz = pin(r.z);
+    return {pin(pin(pin(pin(qw * rw) - pin(qx * rx)) - pin(qy * ry)) - pin(qz * rz)),
+            pin(pin(pin(pin(qw * rx) + pin(qx * rw)) + pin(qy * rz)) - pin(qz * ry)),
+            pin(pin(pin(pin(qw * ry) - pin(qx * rz)) + pin(qy * rw)) + pin(qz * rx)),
+            pin(pin(pin(pin(qw * rz) + pin(qx * ry)) - pin(qy * rx)) + pin(qz * rw))};
+}
+
+// (w, -x, -y, -z): negations, exact.
+GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz conjugate(const Wxyz& q)
+{
+    return {pin(q.w), pin(-pin(q.x)), pin(-pin(q.y)), pin(-pin(q.z))};
+}
+
+// v turned by the quaternion (w, a) with a = (ax, ay, az), in the cross form
+// of q v q* for a unit q:
+//   t = 2 (a x v)     a x v in cross's order, then each component s + s
+//   v' = (v + w*t) + a x t
+// per component, each product and sum rounded, a x t in cross's order. 15
+// multiplications against the 32 of two Hamilton products.
+//
+// Error (u = 2^-53, |q| = 1, so |w| and |a| at most 1): each component of
+// a x v is within 2u |a||v| of the exact one (two rounded products and a
+// rounded difference, each product at most |a||v|); t doubles that exactly;
+// w*t adds 2u |v| and a x t another 2u |a||t| plus |a| times t's error. In
+// all, each component of the result is within 16u |v| of the exact value of
+// the same formula on the same doubles (a count that is not sharp); for a q
+// whose norm is 1 + e the formula itself differs from the rotation by q/|q|
+// by at most 4|e| |v| + O(e^2).
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz rotated(const Wxyz& q, double vx, double vy, double vz)
+{
+    const double w = pin(q.w);
+    const Xyz a = pinned(q.x, q.y, q.z), v = pinned(vx, vy, vz);
+    const Xyz av = cross(a.x, a.y, a.z, v.x, v.y, v.z);
+    const Xyz t = {pin(av.x + av.x), pin(av.y + av.y), pin(av.z + av.z)};
+    const Xyz at = cross(a.x, a.y, a.z, t.x, t.y, t.z);
+    return {pin(pin(v.x + pin(w * t.x)) + at.x), pin(pin(v.y + pin(w * t.y)) + at.y),
+            pin(pin(v.z + pin(w * t.z)) + at.z)};
+}
+
+// value * factor, one rounded multiplication: degrees to radians and back.
+GEOMETRY_DETAIL_ALWAYS_INLINE double scaled(double value, double factor)
+{
+    return pin(pin(value) * hide(factor));
 }
 
 }  // namespace detail

@@ -56,17 +56,19 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double dot(double ax, double ay, double az, double
 #endif
 }
 
-// orders.h's normalize: the same length, and the same true divisions,
-// packed. The divider is the slow part, and a packed division takes it
-// about as long as a scalar one.
+// orders.h's normalize: the same sum of squares, the same range test and
+// the same rare path (normalizeRescaled, out of line), and the same true
+// divisions, packed. The divider is the slow part, and a packed division
+// takes it about as long as a scalar one.
 GEOMETRY_DETAIL_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
 {
 #ifdef GEOMETRY_DETAIL_PACKED_LANES
     const double vx = pin(x), vy = pin(y), vz = pin(z);
-    const double size = length(vx, vy, vz);
-    if (isZero(size)) {
-        return size;  // the zero vector has no direction; leave it alone
+    const double sum = sumOfSquares(vx, vy, vz);
+    if (!sumInRange(sum)) {
+        return normalizeRescaled(x, y, z);
     }
+    const double size = root(sum);
 #if defined(__AVX__)
     const Lanes4 unit = pin(pin(Lanes4{vx, vy, vz, vz}) / pin(Lanes4{size, size, size, size}));
     x = unit[0];
@@ -145,6 +147,191 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const doub
     result[3] = sum23[1];
 #else
     detail::transform(m, t, result);
+#endif
+}
+
+// The componentwise orders of orders.h (sum, difference, negation, scaled,
+// quotient, interpolation) on four doubles at a time, a tuple's x, y, z and
+// w: one AVX register where the caller is compiled for AVX, two SSE2 or
+// NEON registers otherwise, four doubles where there are no lanes. The
+// operation is orders.h's own template, applied to lanes instead of
+// doubles, so each lane rounds as the scalar order does.
+
+// Four results, x, y, z, w.
+struct Xyzw {
+    double x, y, z, w;
+};
+
+// The orders as function objects, for each() below.
+struct Sum {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T b) const
+    {
+        return detail::sum(a, b);
+    }
+};
+struct Difference {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T to, T from) const
+    {
+        return detail::difference(to, from);
+    }
+};
+struct Negation {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a) const
+    {
+        return detail::negation(a);
+    }
+};
+struct Scaled {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T s) const
+    {
+        return detail::scaled(a, s);
+    }
+};
+struct Quotient {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T s) const
+    {
+        return detail::quotient(a, s);
+    }
+};
+struct Interpolation {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T b, T t) const
+    {
+        return detail::interpolation(a, b, t);
+    }
+};
+
+// An operand of each(): four doubles from memory (a tuple's x, y, z, w), or
+// one double for every component.
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T operandLanes(const double* tuple, int first)
+{
+    T lanes;
+    __builtin_memcpy(&lanes, tuple + first, sizeof lanes);
+    return lanes;
+}
+
+// scalar in every lane, moved, not computed (0 + -0.0 would be +0.0).
+GEOMETRY_DETAIL_ALWAYS_INLINE double broadcast(double scalar, const double*)
+{
+    return scalar;
+}
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+GEOMETRY_DETAIL_ALWAYS_INLINE Lanes2 broadcast(double scalar, const Lanes2*)
+{
+    return Lanes2{scalar, scalar};
+}
+#if defined(__AVX__)
+GEOMETRY_DETAIL_ALWAYS_INLINE Lanes4 broadcast(double scalar, const Lanes4*)
+{
+    return Lanes4{scalar, scalar, scalar, scalar};
+}
+#endif
+#endif
+
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T operandLanes(double scalar, int)
+{
+    return broadcast(scalar, static_cast<const T*>(nullptr));
+}
+
+// op on the components k = 0, 1, 2, 3 of the operands, each result
+// operation(operand[k]...) with orders.h's rounding. All operands are read
+// before anything is written: the results come back by value.
+template <class Operation, class... Operands>
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyzw each(Operation operation, Operands... operands)
+{
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+    const Lanes4 all = operation(operandLanes<Lanes4>(operands, 0)...);
+    return {all[0], all[1], all[2], all[3]};
+#elif defined(GEOMETRY_DETAIL_PACKED_LANES)
+    const Lanes2 xy = operation(operandLanes<Lanes2>(operands, 0)...);
+    const Lanes2 zw = operation(operandLanes<Lanes2>(operands, 2)...);
+    return {xy[0], xy[1], zw[0], zw[1]};
+#else
+    return {operation(operandLanes<double>(operands, 0)...), operation(operandLanes<double>(operands, 1)...),
+            operation(operandLanes<double>(operands, 2)...), operation(operandLanes<double>(operands, 3)...)};
+#endif
+}
+
+// orders.h's lengthOf: sqrt((x*x + y*y) + z*z), the x and y squares in one
+// multiply, where the sum of squares lies in sumInRange; else
+// lengthRescaled's.
+GEOMETRY_DETAIL_ALWAYS_INLINE double length(double x, double y, double z)
+{
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+    const Lanes2 xy = pin(Lanes2{x, y});
+    const Lanes2 squares = pin(xy * xy);
+    const double vz = pin(z);
+    const double sum = pin(pin(squares[0] + squares[1]) + pin(vz * vz));
+    return sumInRange(sum) ? root(sum) : lengthRescaled(x, y, z);
+#else
+    return detail::lengthOf(x, y, z);
+#endif
+}
+
+// orders.h's distance: the length of to - from, the differences those of
+// difference() above.
+GEOMETRY_DETAIL_ALWAYS_INLINE double distance(double fromX, double fromY, double fromZ, double toX, double toY,
+                                              double toZ)
+{
+    const Xyz d = difference(toX, toY, toZ, fromX, fromY, fromZ);
+    return length(d.x, d.y, d.z);
+}
+
+// orders.h's hamiltonProduct: lane by lane the same four rounded products,
+// added in the same order. A subtracted product is added with its sign
+// flipped, which rounds the same (a - b is a + (-b), and -(q*r) is (-q)*r,
+// exactly); the signs go on the broadcast factor of q, by flipping its sign
+// bit, before the products.
+GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz hamiltonProduct(const Wxyz& q, const Wxyz& r)
+{
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+    typedef unsigned long long Bits4 __attribute__((vector_size(32)));
+    const unsigned long long minus = 0x8000000000000000ULL;  // the sign bit
+    const Lanes4 qs = pin(Lanes4{q.w, q.x, q.y, q.z});
+    const Lanes4 rs = pin(Lanes4{r.w, r.x, r.y, r.z});
+    // Lane k of term j: q_j times the r component that component k takes
+    // from it, with its sign.
+    const Lanes4 qw = __builtin_shufflevector(qs, qs, 0, 0, 0, 0);
+    const Lanes4 qx = (Lanes4)((Bits4)__builtin_shufflevector(qs, qs, 1, 1, 1, 1) ^ Bits4{minus, 0, minus, 0});
+    const Lanes4 qy = (Lanes4)((Bits4)__builtin_shufflevector(qs, qs, 2, 2, 2, 2) ^ Bits4{minus, 0, 0, minus});
+    const Lanes4 qz = (Lanes4)((Bits4)__builtin_shufflevector(qs, qs, 3, 3, 3, 3) ^ Bits4{minus, minus, 0, 0});
+    Lanes4 sum = pin(qw * rs);                                               // rw, rx, ry, rz
+    sum = pin(sum + pin(qx * __builtin_shufflevector(rs, rs, 1, 0, 3, 2)));  // rx, rw, rz, ry
+    sum = pin(sum + pin(qy * __builtin_shufflevector(rs, rs, 2, 3, 0, 1)));  // ry, rz, rw, rx
+    sum = pin(sum + pin(qz * __builtin_shufflevector(rs, rs, 3, 2, 1, 0)));  // rz, ry, rx, rw
+    return {sum[0], sum[1], sum[2], sum[3]};
+#elif defined(GEOMETRY_DETAIL_PACKED_LANES)
+    typedef unsigned long long Bits2 __attribute__((vector_size(16)));
+    const unsigned long long minus = 0x8000000000000000ULL;  // the sign bit
+    // Components w and x side by side, then y and z.
+    const Lanes2 qwx = pin(Lanes2{q.w, q.x}), qyz = pin(Lanes2{q.y, q.z});
+    const Lanes2 rwx = pin(Lanes2{r.w, r.x}), ryz = pin(Lanes2{r.y, r.z});
+    const Lanes2 rxw = __builtin_shufflevector(rwx, rwx, 1, 0), rzy = __builtin_shufflevector(ryz, ryz, 1, 0);
+    const Lanes2 qw = __builtin_shufflevector(qwx, qwx, 0, 0);
+    const Lanes2 qx = (Lanes2)((Bits2)__builtin_shufflevector(qwx, qwx, 1, 1) ^ Bits2{minus, 0});
+    const Lanes2 qy = __builtin_shufflevector(qyz, qyz, 0, 0);
+    const Lanes2 qz = __builtin_shufflevector(qyz, qyz, 1, 1);
+    const Lanes2 qyMinusPlus = (Lanes2)((Bits2)qy ^ Bits2{minus, 0});
+    const Lanes2 qyPlusMinus = (Lanes2)((Bits2)qy ^ Bits2{0, minus});
+    const Lanes2 qzMinus = (Lanes2)((Bits2)qz ^ Bits2{minus, minus});
+    Lanes2 wx = pin(qw * rwx);              // rw, rx
+    Lanes2 yz = pin(qw * ryz);              // ry, rz
+    wx = pin(wx + pin(qx * rxw));           // -rx, rw
+    yz = pin(yz + pin(qx * rzy));           // -rz, ry
+    wx = pin(wx + pin(qyMinusPlus * ryz));  // -ry, rz
+    yz = pin(yz + pin(qyPlusMinus * rwx));  // rw, -rx
+    wx = pin(wx + pin(qzMinus * rzy));      // -rz, -ry
+    yz = pin(yz + pin(qz * rxw));           // rx, rw
+    return {wx[0], wx[1], yz[0], yz[1]};
+#else
+    return detail::hamiltonProduct(q, r);
 #endif
 }
 

@@ -2,7 +2,11 @@
 // error bound counted in units of the last bit, and an exact rounding test.
 #include "geometry/trigonometry/accurate_path.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "geometry/trigonometry/integer_reduction.h"
+#include "geometry/trigonometry/paths.h"
 #include "geometry/trigonometry/tables.h"
 
 namespace geometry {
@@ -273,4 +277,25 @@ bool accurate(double x, bool cosine, int words, double& result)
 }
 
 }  // namespace trigonometry
+
+namespace trigonometry_paths {
+
+double nearestDoubleOfFixed(const std::uint32_t* limbs, int words)
+{
+    if (words == 8) {
+        trigonometry::Fixed<8> a;
+        std::memcpy(a.limb, limbs, sizeof a.limb);
+        return trigonometry::nearestDouble(a);
+    }
+    if (words == 16) {
+        trigonometry::Fixed<16> a;
+        std::memcpy(a.limb, limbs, sizeof a.limb);
+        return trigonometry::nearestDouble(a);
+    }
+    trigonometry::Fixed<32> a;
+    std::memcpy(a.limb, limbs, sizeof a.limb);
+    return trigonometry::nearestDouble(a);
+}
+
+}  // namespace trigonometry_paths
 }  // namespace geometry

@@ -57,7 +57,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE FastSeries<Arithmetic> remainderSeries(const FastR
     // sin r - r = -r^3/6 + r^5/120 - r^7/5040 + ...: the r_hi part in
     // Horner form and the first r_lo term, -r_hi^2 r_lo / 2. Below 2^-27.6
     // |B|; evaluated to about 5 * 2^-53 of itself; the dropped r^9/362880 is
-    // below 2^-93 |r|.
+    // below 2^-85.3 |r|.
     s.sinTail = reduced.high * z * (-0x1.5555555555555p-3 + z * (0x1.1111111111111p-7 - z * 0x1.a01a01a01a01ap-13)) -
                 0.5 * z * reduced.low;
     return s;

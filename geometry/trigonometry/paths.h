@@ -2,6 +2,8 @@
 #ifndef GEOMETRY_TRIGONOMETRY_PATHS_H
 #define GEOMETRY_TRIGONOMETRY_PATHS_H
 
+#include <cstdint>
+
 namespace geometry {
 namespace trigonometry_paths {
 
@@ -28,6 +30,32 @@ bool fastSineCosine(double radians, double& sinHigh, double& sinLow, double& cos
 // is then the nearest double to its approximation.
 bool accurateSine(double radians, int words, double& result);
 bool accurateCosine(double radians, int words, double& result);
+
+// The fast path's argument reduction: |x| = steps * pi/512 + high + low
+// (modulo 2 pi, steps below 1024), within a relative 2^-89.9 of the exact
+// remainder. used gets the reduction tried last: below pi/1024 none is
+// needed (high = |x|); Cody and Waite's below 2^20 unless it declines;
+// else Payne and Hanek's. False when the last one declines (the accurate path
+// takes the argument). For finite |x| >= 2^-27.
+enum Reducer { kWithinFirstStep, kCodyWaite, kPayneHanek };
+bool fastReduction(double radians, double& high, double& low, unsigned& steps, Reducer& used);
+
+// The fast path's series for r = rHigh + rLow (|r| < 2^-8.34, the fast
+// reduction's bound; |rLow| <= 2^-52 |rHigh|): cos r - 1 = cosHead + cosRest
+// within 2^-81.9, and sin r - r = sinTail within 5 * 2^-53 |sinTail| +
+// 2^-85 |r| (fast_path.h, remainderSeries).
+void fastSeries(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail);
+
+// The plain-double values of sin x and cos x that sineCosineSingle rounds,
+// within a relative 2^-48.3; false where it does not evaluate them (|x|
+// outside [2^-27, 2^20), or a reduction too close to a multiple of pi/512).
+bool quickSineCosine(double radians, double& s, double& c);
+
+// The accurate path's conversion to double: the nearest double, ties to
+// even, to the fixed-point number limbs[0] + limbs[1] * 2^32 + ... +
+// limbs[words] * 2^(32 words), in units of 2^(-32 words) (words is 8, 16 or
+// 32; the number between 2^-1000 and 2).
+double nearestDoubleOfFixed(const std::uint32_t* limbs, int words);
 
 }  // namespace trigonometry_paths
 }  // namespace geometry

@@ -44,12 +44,11 @@ namespace trigonometry {
 // is at most what it was, and |v - value| < 2^-48.3 |v| stands. (In the
 // reduction, k * part 3 is exact in both: k < 2^28 and part 3 has 25 bits;
 // k is the plain one's, so |r| and the kept arguments' bound are too.)
-template <class Arithmetic>
-GEOMETRY_DETAIL_ALWAYS_INLINE bool quickSingle(double aHigh, double bHigh, double r, double sinTail, double cosTail,
-                                               float& result)
+// quickSingle: whether the float nearest v is surely the float nearest the
+// correctly rounded double of the value v stands for; result gets the float
+// nearest v.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool quickSingle(double v, float& result)
 {
-    const double v =
-        aHigh + Arithmetic::multiplyAdd(bHigh, r, Arithmetic::multiplyAdd(aHigh, cosTail, bHigh * sinTail));
     const float nearest = static_cast<float>(v);
     const double wide = nearest;
     const double distance = magnitude(v - wide);  // exact: v and wide are within a float's ulp
@@ -61,8 +60,19 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool quickSingle(double aHigh, double bHigh, doubl
     return distance + magnitude(v) * 0x1p-47 < halfGap;
 }
 
+// The reduced argument and the short series of the plain-double values, for
+// 2^-27 <= |x| < 2^20; false outside that range or when the reduction is
+// not kept.
+struct QuickReduced {
+    double r;
+    double sinTail;  // sin r - r
+    double cosTail;  // cos r - 1
+    unsigned quarter;
+    unsigned step;
+};
+
 template <class Arithmetic>
-GEOMETRY_DETAIL_ALWAYS_INLINE bool sineCosineSingleQuick(double x, float& s, float& c)
+GEOMETRY_DETAIL_ALWAYS_INLINE bool quickReduce(double x, QuickReduced& out)
 {
     const double ax = magnitude(x);
     if (!(ax >= 0x1p-27 && ax < 0x1p20)) {  // NaN fails too
@@ -81,18 +91,32 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool sineCosineSingleQuick(double x, float& s, flo
     // sin r - r and cos r - 1 to r^5/120 and r^4/24: the first dropped terms
     // are below 2^-62 |r| and 2^-59 (|r| < 2^-8.34).
     const double z = r * r;
-    const double sinTail = r * z * Arithmetic::multiplyAdd(z, 0x1.1111111111111p-7, -0x1.5555555555555p-3);
-    const double cosTail = z * Arithmetic::multiplyAdd(z, 0x1.5555555555555p-5, -0.5);
+    out.r = r;
+    out.sinTail = r * z * Arithmetic::multiplyAdd(z, 0x1.1111111111111p-7, -0x1.5555555555555p-3);
+    out.cosTail = z * Arithmetic::multiplyAdd(z, 0x1.5555555555555p-5, -0.5);
+    out.quarter = units >> 8;
+    out.step = units & 255;
+    return true;
+}
+
+// v of sin |x| (cosineShift 0) or cos x (1).
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE double quickValue(const QuickReduced& q, unsigned cosineShift)
+{
     double aHigh;
     double aLow;
     double bHigh;
     double bLow;
-    rowFor(units >> 8, units & 255, aHigh, aLow, bHigh, bLow);
-    if (!quickSingle<Arithmetic>(aHigh, bHigh, r, sinTail, cosTail, s)) {
-        return false;
-    }
-    rowFor((units >> 8) + 1, units & 255, aHigh, aLow, bHigh, bLow);
-    if (!quickSingle<Arithmetic>(aHigh, bHigh, r, sinTail, cosTail, c)) {
+    rowFor(q.quarter + cosineShift, q.step, aHigh, aLow, bHigh, bLow);
+    return aHigh + Arithmetic::multiplyAdd(bHigh, q.r, Arithmetic::multiplyAdd(aHigh, q.cosTail, bHigh * q.sinTail));
+}
+
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool sineCosineSingleQuick(double x, float& s, float& c)
+{
+    QuickReduced q;
+    if (!quickReduce<Arithmetic>(x, q) || !quickSingle(quickValue<Arithmetic>(q, 0), s) ||
+        !quickSingle(quickValue<Arithmetic>(q, 1), c)) {
         return false;
     }
     if (x < 0) {

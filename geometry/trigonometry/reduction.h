@@ -11,6 +11,7 @@
 #include "geometry/detail/bits.h"
 #include "geometry/detail/double_double.h"
 #include "geometry/trigonometry/arithmetic.h"
+#include "geometry/trigonometry/paths.h"
 #include "geometry/trigonometry/tables.h"
 
 namespace geometry {
@@ -122,16 +123,25 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool reducePayneHanek(double ax, FastReduced& out)
     return true;
 }
 
-template <class Arithmetic>
-GEOMETRY_DETAIL_ALWAYS_INLINE bool reduceFast(double ax, FastReduced& out)
+// note(reduction) is told the reduction tried last: the tests' hook keeps
+// it, the entry points ignore it.
+struct IgnoreReduction {
+    void operator()(trigonometry_paths::Reducer /*unused*/) const {}
+};
+
+template <class Arithmetic, class Note = IgnoreReduction>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool reduceFast(double ax, FastReduced& out, Note note = Note())
 {
     if (ax < 0x1.9p-9) {  // below pi/1024: nothing to reduce, r = x exactly
+        note(trigonometry_paths::kWithinFirstStep);
         out = {ax, 0.0, 0, 0};
         return true;
     }
     if (ax < 0x1p20 && reduceCodyWaite(ax, out)) {
+        note(trigonometry_paths::kCodyWaite);
         return true;
     }
+    note(trigonometry_paths::kPayneHanek);
     return reducePayneHanek<Arithmetic>(ax, out);
 }
 

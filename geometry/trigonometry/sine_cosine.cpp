@@ -185,6 +185,28 @@ bool accurateCosine(double radians, int words, double& result)
     return trigonometry::accurate(radians, true, words, result);
 }
 
+bool fastReduction(double radians, double& high, double& low, unsigned& steps, Reducer& used)
+{
+    trigonometry::FastReduced reduced;
+    if (!trigonometry::reduceFast<trigonometry::PlainArithmetic>(detail::magnitude(radians), reduced,
+                                                                [&used](Reducer r) { used = r; })) {
+        return false;
+    }
+    high = reduced.high;
+    low = reduced.low;
+    steps = reduced.quarter * 256 + reduced.step;
+    return true;
+}
+
+void fastSeries(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail)
+{
+    const trigonometry::FastSeries<trigonometry::PlainArithmetic> s =
+        trigonometry::remainderSeries<trigonometry::PlainArithmetic>(trigonometry::FastReduced{rHigh, rLow, 0, 0});
+    cosHead = s.cosHead;
+    cosRest = s.cosRest;
+    sinTail = s.sinTail;
+}
+
 }  // namespace trigonometry_paths
 
 namespace trigonometry_evaluations {

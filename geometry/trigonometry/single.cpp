@@ -5,6 +5,7 @@
 
 #include "geometry/trigonometry/arithmetic.h"
 #include "geometry/trigonometry/compute.h"
+#include "geometry/trigonometry/paths.h"
 #include "geometry/trigonometry/quick_single.h"
 
 namespace geometry {
@@ -34,4 +35,23 @@ bool sineCosineSingle(double radians, float& s, float& c)
 }
 
 }  // namespace trigonometry
+
+namespace trigonometry_paths {
+
+// The plain arithmetic's values; the fused one's are within the same bound.
+bool quickSineCosine(double radians, double& s, double& c)
+{
+    trigonometry::QuickReduced q;
+    if (!trigonometry::quickReduce<trigonometry::PlainArithmetic>(radians, q)) {
+        return false;
+    }
+    s = trigonometry::quickValue<trigonometry::PlainArithmetic>(q, 0);
+    c = trigonometry::quickValue<trigonometry::PlainArithmetic>(q, 1);
+    if (radians < 0) {
+        s = -s;
+    }
+    return true;
+}
+
+}  // namespace trigonometry_paths
 }  // namespace geometry

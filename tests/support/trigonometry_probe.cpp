@@ -1,18 +1,20 @@
 // Reads arguments as hex floats, one per line, and prints each with its
-// sine and cosine, the path that settled each and the fast path's
-// double-double values, for check_trigonometry.py to compare with a
-// multi-precision computation.
+// sine and cosine, the path that settled each, the fast path's double-double
+// values and reduction, and the rotation's plain-double values, for
+// check_trigonometry.py to compare with a multi-precision computation.
 //
 //   geometry-trigonometry-probe [EVALUATION]
 //
 // EVALUATION names one of the library's evaluations ("plain", "fused"); by
 // default the library's own choice. "--list" prints the names of those
-// this CPU runs instead, one a line.
+// this CPU runs instead, one a line. The reduction and the rotation's
+// plain-double values are the plain arithmetic's in every evaluation.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 #include "geometry/trigonometry/evaluations.h"
+#include "geometry/trigonometry/paths.h"
 
 int main(int argc, char** argv)
 {
@@ -48,8 +50,16 @@ int main(int argc, char** argv)
         const double alone[2] = {e->sine(x), e->cosine(x)};
         double fast[4] = {0.0, 0.0, 0.0, 0.0};
         const bool fastApplies = e->fastSineCosine(x, fast[0], fast[1], fast[2], fast[3]);
-        std::printf("%a %a %a %a %a %d %d %d %a %a %a %a\n", x, s, c, alone[0], alone[1], sinePath, cosinePath,
-                    fastApplies ? 1 : 0, fast[0], fast[1], fast[2], fast[3]);
+        double reduced[2] = {0.0, 0.0};
+        unsigned steps = 0;
+        geometry::trigonometry_paths::Reducer used = geometry::trigonometry_paths::kWithinFirstStep;
+        const bool reduces = sinePath != geometry::trigonometry_paths::kDirect &&
+                             geometry::trigonometry_paths::fastReduction(x, reduced[0], reduced[1], steps, used);
+        double quick[2] = {0.0, 0.0};
+        const bool quickApplies = geometry::trigonometry_paths::quickSineCosine(x, quick[0], quick[1]);
+        std::printf("%a %a %a %a %a %d %d %d %a %a %a %a %d %u %a %a %d %a %a\n", x, s, c, alone[0], alone[1], sinePath,
+                    cosinePath, fastApplies ? 1 : 0, fast[0], fast[1], fast[2], fast[3], reduces ? 1 : 0, steps,
+                    reduced[0], reduced[1], quickApplies ? 1 : 0, quick[0], quick[1]);
     }
     return 0;
 }

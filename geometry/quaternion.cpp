@@ -1,0 +1,182 @@
+// The out-of-line definitions of quaternion.h: the reference for the inline
+// ones, which call the same orders of evaluation (orders.h) or their packed
+// renderings (packed.h).
+#define GEOMETRY_OUT_OF_LINE_CALLS
+#include "geometry/quaternion.h"
+
+#include <cmath>
+#include <limits>
+
+#include "geometry/detail/bits.h"
+#include "geometry/detail/orders.h"
+#include "geometry/detail/square_root.h"
+#include "geometry/trigonometry.h"
+#include "geometry/unit_axis.h"
+
+namespace geometry {
+
+namespace {
+
+detail::Wxyz wxyz(const Quaternion& q)
+{
+    return {q.w, q.x, q.y, q.z};
+}
+
+// ((w*w + x*x) + y*y) + z*z.
+double squaredNorm(const Quaternion& q)
+{
+    return ((q.w * q.w + q.x * q.x) + q.y * q.y) + q.z * q.z;
+}
+
+}  // namespace
+
+Quaternion Quaternion::fromAxisAngle(double radians, const Vector& axis)
+{
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    switch (unit_axis::of(axis, x, y, z)) {
+        case unit_axis::Kind::zero:
+            return std::isfinite(radians) ? Quaternion() : Quaternion(notANumber, notANumber, notANumber, notANumber);
+        case unit_axis::Kind::invalid:
+            return Quaternion(notANumber, notANumber, notANumber, notANumber);
+        case unit_axis::Kind::unit:
+            break;
+    }
+    double s = 0.0;
+    double c = 0.0;
+    sineCosine(radians * 0.5, s, c);
+    return Quaternion(c, s * x, s * y, s * z);
+}
+
+Quaternion Quaternion::fromMatrix(const Matrix4& m)
+{
+    const double(&b)[4][4] = m.m;
+    const double trace = (b[0][0] + b[1][1]) + b[2][2];
+    Quaternion q;
+    // The largest of trace, b00, b11, b22, the first of equals.
+    if (!(b[0][0] > trace) && !(b[1][1] > trace) && !(b[2][2] > trace)) {
+        const double r = detail::squareRoot(1.0 + trace);
+        const double d = r + r;
+        q = Quaternion(r * 0.5, (b[2][1] - b[1][2]) / d, (b[0][2] - b[2][0]) / d, (b[1][0] - b[0][1]) / d);
+    } else if (!(b[1][1] > b[0][0]) && !(b[2][2] > b[0][0])) {
+        const double r = detail::squareRoot(((1.0 + b[0][0]) - b[1][1]) - b[2][2]);
+        const double d = r + r;
+        q = Quaternion((b[2][1] - b[1][2]) / d, r * 0.5, (b[0][1] + b[1][0]) / d, (b[0][2] + b[2][0]) / d);
+    } else if (!(b[2][2] > b[1][1])) {
+        const double r = detail::squareRoot(((1.0 - b[0][0]) + b[1][1]) - b[2][2]);
+        const double d = r + r;
+        q = Quaternion((b[0][2] - b[2][0]) / d, (b[0][1] + b[1][0]) / d, r * 0.5, (b[1][2] + b[2][1]) / d);
+    } else {
+        const double r = detail::squareRoot(((1.0 - b[0][0]) - b[1][1]) + b[2][2]);
+        const double d = r + r;
+        q = Quaternion((b[1][0] - b[0][1]) / d, (b[0][2] + b[2][0]) / d, (b[1][2] + b[2][1]) / d, r * 0.5);
+    }
+    if (q.w < 0.0) {
+        q = Quaternion(-q.w, -q.x, -q.y, -q.z);
+    }
+    return q;
+}
+
+double Quaternion::normalize()
+{
+    const double size = detail::squareRoot(squaredNorm(*this));
+    if (detail::isZero(size)) {
+        return size;  // the zero quaternion has no direction; leave it alone
+    }
+    w = w / size;
+    x = x / size;
+    y = y / size;
+    z = z / size;
+    return size;
+}
+
+Quaternion operator*(const Quaternion& q, const Quaternion& r)
+{
+    const detail::Wxyz p = detail::hamiltonProduct(wxyz(q), wxyz(r));
+    return Quaternion(p.w, p.x, p.y, p.z);
+}
+
+Quaternion conjugate(const Quaternion& q)
+{
+    const detail::Wxyz c = detail::conjugate(wxyz(q));
+    return Quaternion(c.w, c.x, c.y, c.z);
+}
+
+Quaternion normalized(const Quaternion& q)
+{
+    Quaternion unit = q;
+    unit.normalize();
+    return unit;
+}
+
+Vector rotate(const Quaternion& q, const Vector& v)
+{
+    const detail::Xyz r = detail::rotated(wxyz(q), v.x, v.y, v.z);
+    return Vector(r.x, r.y, r.z);
+}
+
+Point rotate(const Quaternion& q, const Point& p)
+{
+    const detail::Xyz r = detail::rotated(wxyz(q), p.x, p.y, p.z);
+    return Point(r.x, r.y, r.z);
+}
+
+Vector operator*(const Quaternion& q, const Vector& v)
+{
+    return rotate(q, v);
+}
+
+Point operator*(const Quaternion& q, const Point& p)
+{
+    return rotate(q, p);
+}
+
+Matrix4 toMatrix(const Quaternion& q)
+{
+    Matrix4 result;
+    const double n = squaredNorm(q);
+    if (detail::isZero(n) || !std::isfinite(n)) {
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                result.m[r][c] = std::numeric_limits<double>::quiet_NaN();
+            }
+        }
+        return result;
+    }
+    const double s = 2.0 / n;
+    const double xs = q.x * s;
+    const double ys = q.y * s;
+    const double zs = q.z * s;
+    const double wx = q.w * xs;
+    const double wy = q.w * ys;
+    const double wz = q.w * zs;
+    const double xx = q.x * xs;
+    const double xy = q.x * ys;
+    const double xz = q.x * zs;
+    const double yy = q.y * ys;
+    const double yz = q.y * zs;
+    const double zz = q.z * zs;
+    result.m[0][0] = 1.0 - (yy + zz);
+    result.m[0][1] = xy - wz;
+    result.m[0][2] = xz + wy;
+    result.m[1][0] = xy + wz;
+    result.m[1][1] = 1.0 - (xx + zz);
+    result.m[1][2] = yz - wx;
+    result.m[2][0] = xz - wy;
+    result.m[2][1] = yz + wx;
+    result.m[2][2] = 1.0 - (xx + yy);
+    return result;
+}
+
+Quaternion nlerp(const Quaternion& q, const Quaternion& r, double t)
+{
+    const double d = ((q.w * r.w + q.x * r.x) + q.y * r.y) + q.z * r.z;
+    const Quaternion to = d < 0.0 ? Quaternion(-r.w, -r.x, -r.y, -r.z) : r;
+    Quaternion between(q.w + (to.w - q.w) * t, q.x + (to.x - q.x) * t, q.y + (to.y - q.y) * t, q.z + (to.z - q.z) * t);
+    between.normalize();
+    return between;
+}
+
+}  // namespace geometry

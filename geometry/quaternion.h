@@ -1,0 +1,202 @@
+/// \file
+/// Unit quaternions: orientations that compose without drifting away from a
+/// rotation.
+///
+/// A Quaternion (w, x, y, z) = w + xi + yj + zk of norm 1 stands for the
+/// rotation by the angle theta about the unit axis n, with
+/// w = cos(theta / 2) and (x, y, z) = sin(theta / 2) n; q and -q stand for
+/// the same rotation. Composing two rotations is their product (q * r turns
+/// by r first, then by q), and one normalize() after each product keeps the
+/// norm within a few units in the last place of 1, so that the matrix of the
+/// orientation (toMatrix) stays orthogonal to the last bits however many
+/// steps a simulation takes. See docs/rotations.md for when to use which
+/// rotation.
+///
+/// Like tuple.h, the small operations (the product, conjugate, rotating a
+/// point or a vector) are defined inline behind the barriers where
+/// GEOMETRY_INLINE_ARITHMETIC is 1, and are calls into the library where it
+/// is 0; their bits are the same either way. Every order of evaluation is
+/// stated at its function; the error bounds use u = 2^-53, half a unit in the
+/// last place of 1.
+#ifndef GEOMETRY_QUATERNION_H
+#define GEOMETRY_QUATERNION_H
+
+#include "geometry/detail/orders.h"
+#include "geometry/matrix.h"
+#include "geometry/tuple.h"
+
+namespace geometry {
+
+/// A quaternion w + xi + yj + zk; a rotation when its norm is 1.
+class Quaternion {
+public:
+    double w;  ///< The real part: cos(theta / 2) for a rotation by theta.
+    double x;  ///< The i part: sin(theta / 2) times the axis's x.
+    double y;  ///< The j part: sin(theta / 2) times the axis's y.
+    double z;  ///< The k part: sin(theta / 2) times the axis's z.
+
+    /// The identity rotation, (1, 0, 0, 0).
+    Quaternion() : w(1.0), x(0.0), y(0.0), z(0.0) {}
+    /// (w, x, y, z) as given.
+    Quaternion(double w, double x, double y, double z) : w(w), x(x), y(y), z(z) {}
+
+    /// The rotation by radians about axis (through the origin, right-hand
+    /// rule; only the axis's direction matters, its w is not read):
+    /// (c, s*n.x, s*n.y, s*n.z), where c and s are the correctly rounded
+    /// cosine and sine (geometry::sineCosine) of the half angle
+    /// radians * 0.5 (exact, but for a subnormal radians) and n is the unit
+    /// axis, computed as rotation() computes it. A zero axis gives the
+    /// identity (1, 0, 0, 0) for a finite angle; a non-finite angle or axis
+    /// component gives NaN in all four. Error: each component within 6u of
+    /// the exact one, cos(radians / 2) and sin(radians / 2) times the exact
+    /// unit axis (the sine and cosine 0.5 ulp each, n 3.5u per component,
+    /// one rounded product); the norm is within 9u of 1.
+    static Quaternion fromAxisAngle(double radians, const Vector& axis);
+
+    /// The rotation of the upper-left 3x3 block of m (the rest of m is not
+    /// read), by Shepperd's method. With the block's elements b[i][j] and
+    /// its trace ((b00 + b11) + b22), the largest of trace, b00, b11 and b22
+    /// (the first of equals, in that order) picks the component that is
+    /// computed from the diagonal, and so is at least 1/2:
+    ///  - trace: r = sqrt((1 + trace)), w = r * 0.5, and with d = r + r:
+    ///    x = (b21 - b12) / d, y = (b02 - b20) / d, z = (b10 - b01) / d;
+    ///  - b00: r = sqrt(((1 + b00) - b11) - b22), x = r * 0.5,
+    ///    w = (b21 - b12) / d, y = (b01 + b10) / d, z = (b02 + b20) / d;
+    ///  - b11: r = sqrt(((1 - b00) + b11) - b22), y = r * 0.5,
+    ///    w = (b02 - b20) / d, x = (b01 + b10) / d, z = (b12 + b21) / d;
+    ///  - b22: r = sqrt(((1 - b00) - b11) + b22), z = r * 0.5,
+    ///    w = (b10 - b01) / d, x = (b02 + b20) / d, y = (b12 + b21) / d;
+    /// each operation rounded, true divisions. Last, when w < 0, all four are
+    /// negated (exact), so that w >= 0: of q and -q, the one with the
+    /// smaller angle. The result is not normalized: for a block that is a
+    /// rotation to within e per element its norm is within about 2e + 8u
+    /// of 1 (call normalize() for a unit quaternion). Error for an exact
+    /// rotation block: each component within 8u of the exact quaternion
+    /// (r within 3u relative, the differences and sums within 2u per element
+    /// involved, the division u). A NaN in the block gives NaN.
+    static Quaternion fromMatrix(const Matrix4& m);
+
+    /// Scales this quaternion to norm 1 and returns the norm before:
+    /// n = sqrt(((w*w + x*x) + y*y) + z*z), then w / n, x / n, y / n, z / n,
+    /// true divisions, as Vector::normalize does for three components. A
+    /// quaternion whose norm is exactly zero is left as it is; one whose
+    /// squares overflow has norm infinity and becomes zeros (or NaN). Error
+    /// of a finite nonzero result: each component within 3.5u relative of
+    /// the exact q / |q| (the sum of squares within 4u, its root 2u + u,
+    /// the division u), so the norm is within 4u of 1.
+    double normalize();
+};
+
+/// The Hamilton product q r, the rotation r followed by q:
+///   w = ((q.w*r.w - q.x*r.x) - q.y*r.y) - q.z*r.z
+///   x = ((q.w*r.x + q.x*r.w) + q.y*r.z) - q.z*r.y
+///   y = ((q.w*r.y - q.x*r.z) + q.y*r.w) + q.z*r.x
+///   z = ((q.w*r.z + q.x*r.y) - q.y*r.x) + q.z*r.w
+/// each product and sum rounded. Error: each component within
+/// 4u / (1 - 4u) times the sum of the magnitudes of its four products of
+/// the exact product of the given doubles; for unit q and r, 2^-51.
+Quaternion operator*(const Quaternion& q, const Quaternion& r);
+
+/// (w, -x, -y, -z), exact: the inverse rotation of a unit quaternion.
+Quaternion conjugate(const Quaternion& q);
+
+/// q scaled to norm 1, as q.normalize() computes it.
+Quaternion normalized(const Quaternion& q);
+
+/// v turned by the unit quaternion q: with a = (q.x, q.y, q.z) and a x b the
+/// order of Vector::cross (both products rounded, then their difference),
+///   t = 2 (a x v)     (each component of a x v added to itself, exact)
+///   v' = (v + q.w*t) + a x t
+/// per component, each product and sum rounded; w = 0. This is q v q* for a
+/// unit q with fewer operations; q is not normalized here. Error: each
+/// component within 16u |v| of the same formula in exact arithmetic on the
+/// given doubles; for |q| = 1 + e that formula is within 4|e| |v| (to first
+/// order) of the exact rotation by q / |q|.
+Vector rotate(const Quaternion& q, const Vector& v);
+/// p turned about the origin by the unit quaternion q, as rotate() for a
+/// vector; w = 1.
+Point rotate(const Quaternion& q, const Point& p);
+/// rotate(q, v).
+Vector operator*(const Quaternion& q, const Vector& v);
+/// rotate(q, p).
+Point operator*(const Quaternion& q, const Point& p);
+
+/// The rotation matrix of q, of any nonzero norm: with
+/// n = ((w*w + x*x) + y*y) + z*z and s = 2 / n (a true division),
+/// xs = x*s, ys = y*s, zs = z*s, and the products wx = w*xs, wy = w*ys,
+/// wz = w*zs, xx = x*xs, xy = x*ys, xz = x*zs, yy = y*ys, yz = y*zs,
+/// zz = z*zs, the block is
+///   1 - (yy + zz)   xy - wz         xz + wy
+///   xy + wz         1 - (xx + zz)   yz - wx
+///   xz - wy         yz + wx         1 - (xx + yy)
+/// each operation rounded; row 3 and column 3 are the identity's. A
+/// quaternion whose n is zero, infinite or NaN gives NaN in all nine
+/// elements of the block. Error: each element within 10u of the exact
+/// rotation matrix of q / |q| (s within 5u relative, each product of three
+/// factors within 2u more, the sum or difference of two and the 1 - ...
+/// adding u each: 2 * 7u + 2u in the worst element, and |products| <= 1/2
+/// halves the first part).
+Matrix4 toMatrix(const Quaternion& q);
+
+/// The normalized linear interpolation from q (t = 0) towards r (t = 1)
+/// along the shorter way: with d = ((q.w*r.w + q.x*r.x) + q.y*r.y) +
+/// q.z*r.z, r is negated (exact) when d < 0; then each component is
+/// q + (r - q) * t, each step rounded, and the four are normalized as
+/// normalize() does. At t = 0 the result is normalized(q); at t = 1 it is
+/// normalized(q + (r - q)), which need not be r to the last bit. Between,
+/// the angle does not advance uniformly in t (use it for small steps, or
+/// where that does not matter).
+Quaternion nlerp(const Quaternion& q, const Quaternion& r, double t);
+
+#if GEOMETRY_INLINE_ARITHMETIC
+// The inline definitions, behind the barriers (see tuple.h): gnu_inline, so
+// that a call that is not inlined goes to the library's exported definition.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-inline-cpp-without-extern"
+#endif
+#define GEOMETRY_INLINE_QUATERNION inline __attribute__((gnu_inline, always_inline))
+
+GEOMETRY_INLINE_QUATERNION Quaternion operator*(const Quaternion& q, const Quaternion& r)
+{
+    const detail::Wxyz p = detail::lanes::hamiltonProduct({q.w, q.x, q.y, q.z}, {r.w, r.x, r.y, r.z});
+    return Quaternion(p.w, p.x, p.y, p.z);
+}
+
+GEOMETRY_INLINE_QUATERNION Quaternion conjugate(const Quaternion& q)
+{
+    const detail::Wxyz c = detail::conjugate({q.w, q.x, q.y, q.z});
+    return Quaternion(c.w, c.x, c.y, c.z);
+}
+
+GEOMETRY_INLINE_QUATERNION Vector rotate(const Quaternion& q, const Vector& v)
+{
+    const detail::Xyz r = detail::rotated({q.w, q.x, q.y, q.z}, v.x, v.y, v.z);
+    return Vector(r.x, r.y, r.z);
+}
+
+GEOMETRY_INLINE_QUATERNION Point rotate(const Quaternion& q, const Point& p)
+{
+    const detail::Xyz r = detail::rotated({q.w, q.x, q.y, q.z}, p.x, p.y, p.z);
+    return Point(r.x, r.y, r.z);
+}
+
+GEOMETRY_INLINE_QUATERNION Vector operator*(const Quaternion& q, const Vector& v)
+{
+    return rotate(q, v);
+}
+
+GEOMETRY_INLINE_QUATERNION Point operator*(const Quaternion& q, const Point& p)
+{
+    return rotate(q, p);
+}
+
+#undef GEOMETRY_INLINE_QUATERNION
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
+#endif
+
+}  // namespace geometry
+
+#endif  // GEOMETRY_QUATERNION_H

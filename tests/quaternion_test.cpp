@@ -1,0 +1,227 @@
+#include "geometry/quaternion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "geometry/rotation.h"
+#include "geometry/transform.h"
+#include "support/matrix_elements.h"
+#include "support/same_bits.h"
+
+using geometry::Matrix4;
+using geometry::Point;
+using geometry::Quaternion;
+using geometry::Vector;
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+using Block = double[3][3];
+
+void expectQuaternion(const Quaternion& q, const Quaternion& expected)
+{
+    EXPECT_SAME_BITS(q.w, expected.w);
+    EXPECT_SAME_BITS(q.x, expected.x);
+    EXPECT_SAME_BITS(q.y, expected.y);
+    EXPECT_SAME_BITS(q.z, expected.z);
+}
+
+void expectBlock(const Matrix4& matrix, const Block& block)
+{
+    testsupport::Elements expected = {
+        {0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 1.0}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            expected[r][c] = block[r][c];
+        }
+    }
+    testsupport::expectElements(matrix, expected);
+}
+
+// Expected bits from tests/data/rotation_orders.py, which computes the
+// stated orders with Python's doubles and mpmath's sine and cosine.
+
+// Half a radian about (1, -2, 1).
+const Quaternion kHalfRadian(0.96891242171064473, 0.10100224341965022, -0.20200448683930045, 0.10100224341965022);
+
+TEST(Quaternion, DefaultIsTheIdentity)
+{
+    expectQuaternion(Quaternion(), Quaternion(1.0, 0.0, 0.0, 0.0));
+}
+
+TEST(Quaternion, FromAxisAngleTakesTheHalfAngle)
+{
+    expectQuaternion(Quaternion::fromAxisAngle(0.5, Vector(1.0, -2.0, 1.0)), kHalfRadian);
+    // Only the axis's direction counts.
+    expectQuaternion(Quaternion::fromAxisAngle(1.5707963267948966, Vector(0.0, 0.0, 2.0)),
+                     Quaternion(0.70710678118654757, 0.0, 0.0, 0.70710678118654746));
+    expectQuaternion(Quaternion::fromAxisAngle(2.0, Vector(0.0, -0.0, 0.0)), Quaternion());
+    for (const Quaternion& q : {Quaternion::fromAxisAngle(kInf, Vector(0.0, 0.0, 0.0)),
+                                Quaternion::fromAxisAngle(1.0, Vector(kNaN, 1.0, 0.0)),
+                                Quaternion::fromAxisAngle(kNaN, Vector(1.0, 0.0, 0.0))}) {
+        expectQuaternion(q, Quaternion(kNaN, kNaN, kNaN, kNaN));
+    }
+}
+
+TEST(Quaternion, ProductAddsItsTermsLeftToRight)
+{
+    // For each component ((p0 + p1) + p2) + p3 rounds differently from
+    // (p0 + p1) + (p2 + p3).
+    const struct {
+        Quaternion q, r, product;
+    } cases[] = {
+        {Quaternion(0.65, 0.83, -0.24, 1.0), Quaternion(0.51, 0.78, -0.7, 0.56),
+         Quaternion(-1.0439000000000001, 1.4959, -0.26219999999999999, 0.48020000000000007)},
+        {Quaternion(0.07, -0.04, -0.76, -0.59), Quaternion(0.95, 0.71, -0.52, 0.66),
+         Quaternion(0.089100000000000013, -0.79670000000000007, -1.1509, 0.04610000000000003)},
+    };
+    for (const auto& c : cases) {
+        expectQuaternion(c.q * c.r, c.product);
+    }
+    // The identity changes no bit, -0.0 included.
+    const Quaternion signedZeros(-0.0, 0.5, -0.0, 2.0);
+    expectQuaternion(Quaternion() * signedZeros, Quaternion(0.0, 0.5, 0.0, 2.0));
+}
+
+TEST(Quaternion, ConjugateNegatesTheVectorPart)
+{
+    expectQuaternion(geometry::conjugate(Quaternion(-1.0, 0.0, -0.0, kInf)), Quaternion(-1.0, -0.0, 0.0, -kInf));
+}
+
+TEST(Quaternion, RotatesPointsAndVectorsInTheCrossForm)
+{
+    // (v + w*t) + a x t rounds differently from v + (w*t + a x t) in every
+    // component here.
+    const Quaternion q(-0.95, -0.09, 0.54, 0.39);
+    Vector v(7.2, 3.7, 5.3);
+    v.w = 5.0;  // not read
+    const Vector turned = geometry::rotate(q, v);
+    EXPECT_SAME_BITS(turned.x, -2.6170800000000014);
+    EXPECT_SAME_BITS(turned.y, -2.1944599999999999);
+    EXPECT_SAME_BITS(turned.z, 11.19608);
+    EXPECT_SAME_BITS(turned.w, 0.0);
+    const Point p = q * Point(7.2, 3.7, 5.3);
+    EXPECT_SAME_BITS(p.x, turned.x);
+    EXPECT_SAME_BITS(p.y, turned.y);
+    EXPECT_SAME_BITS(p.z, turned.z);
+    EXPECT_SAME_BITS(p.w, 1.0);
+    const Vector viaOperator = q * v;
+    EXPECT_SAME_BITS(viaOperator.x, turned.x);
+    EXPECT_SAME_BITS(viaOperator.z, turned.z);
+}
+
+TEST(Quaternion, ToMatrixIsTheRotationOfAnyNonzeroNorm)
+{
+    const Block halfRadian = {{0.89798546824197722, -0.23653046924309185, -0.37104640672816086},
+                              {0.15491884383667359, 0.95919418729679085, -0.23653046924309185},
+                              {0.41185221943137001, 0.15491884383667359, 0.89798546824197722}};
+    expectBlock(geometry::toMatrix(kHalfRadian), halfRadian);
+    // Twice the quaternion, the same rotation: s = 2 / n takes the norm out.
+    expectBlock(geometry::toMatrix(
+                    Quaternion(2.0 * kHalfRadian.w, 2.0 * kHalfRadian.x, 2.0 * kHalfRadian.y, 2.0 * kHalfRadian.z)),
+                halfRadian);
+    const Block norm37 = {{-0.56756756756756754, -0.75675675675675680, 0.32432432432432434},
+                          {0.32432432432432434, -0.56756756756756754, -0.75675675675675680},
+                          {0.75675675675675680, -0.32432432432432434, 0.56756756756756754}};
+    expectBlock(geometry::toMatrix(Quaternion(0.5, 0.5, -0.5, 1.25)), norm37);
+    expectBlock(geometry::toMatrix(Quaternion()), {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}});
+    const Block nan = {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}};
+    expectBlock(geometry::toMatrix(Quaternion(0.0, -0.0, 0.0, 0.0)), nan);
+    expectBlock(geometry::toMatrix(Quaternion(1e200, 0.0, 0.0, 0.0)), nan);  // n overflows
+    expectBlock(geometry::toMatrix(Quaternion(1.0, kNaN, 0.0, 0.0)), nan);
+}
+
+TEST(Quaternion, FromMatrixTakesTheLargestDiagonalTermAndKeepsWNonNegative)
+{
+    const struct {
+        const char* name;
+        double radians, ax, ay, az;
+        Quaternion expected;
+    } cases[] = {
+        {"trace", 0.5, 1.0, -2.0, 1.0,
+         Quaternion(0.96891242171064484, 0.10100224341965021, -0.20200448683930042, 0.10100224341965021)},
+        {"b00", 3.0, 1.0, 0.2, 0.1,
+         Quaternion(0.070737201667702906, 0.97345543019269276, 0.19469108603853857, 0.097345543019269287)},
+        {"b11", 3.0, 0.2, 1.0, 0.1,
+         Quaternion(0.070737201667702906, 0.19469108603853857, 0.97345543019269276, 0.097345543019269287)},
+        {"b22", 3.0, 0.1, 0.2, 1.0,
+         Quaternion(0.070737201667702906, 0.097345543019269287, 0.19469108603853857, 0.97345543019269276)},
+        // cos(2) < 0: the other of q and -q.
+        {"b00, negated", 4.0, 1.0, 0.2, 0.1,
+         Quaternion(0.41614683654714235, -0.88738342517109625, -0.17747668503421923, -0.088738342517109617)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectQuaternion(Quaternion::fromMatrix(geometry::rotation(c.radians, Vector(c.ax, c.ay, c.az))), c.expected);
+    }
+}
+
+TEST(Quaternion, NormalizeDividesByTheNormAndReturnsIt)
+{
+    // ((ww + xx) + yy) + zz = 10.64 here; (ww + xx) + (yy + zz) would give
+    // 10.640000000000001.
+    Quaternion q(1.8, 1.4, -2.0, -1.2);
+    EXPECT_SAME_BITS(q.normalize(), 3.2619012860600178);
+    const Quaternion unit(0.5518254055364693, 0.42919753763947605, -0.61313933948496591, -0.3678836036909795);
+    expectQuaternion(q, unit);
+    expectQuaternion(geometry::normalized(Quaternion(1.8, 1.4, -2.0, -1.2)), unit);
+
+    Quaternion zero(0.0, -0.0, 0.0, -0.0);
+    EXPECT_SAME_BITS(zero.normalize(), 0.0);
+    expectQuaternion(zero, Quaternion(0.0, -0.0, 0.0, -0.0));
+}
+
+TEST(Quaternion, NlerpTakesTheShorterWay)
+{
+    // r and -r are the same rotation: the interpolation must not care.
+    const Quaternion r = Quaternion::fromAxisAngle(1.0, Vector(0.0, 1.0, 1.0));
+    const Quaternion minusR(-r.w, -r.x, -r.y, -r.z);
+    const Quaternion quarter(0.99244306812697791, 0.0, 0.086766227665811185, 0.086766227665811185);
+    expectQuaternion(geometry::nlerp(Quaternion(), r, 0.25), quarter);
+    expectQuaternion(geometry::nlerp(Quaternion(), minusR, 0.25), quarter);
+    expectQuaternion(geometry::nlerp(Quaternion(2.0, 0.0, 0.0, 0.0), r, 0.0), Quaternion());
+}
+
+// The largest |(O^T O - I)[i][j]| of the rotation block, computed in double
+// (its own rounding is a few units of 2^-53, far below the bounds).
+double orthogonalityError(const Matrix4& o)
+{
+    double worst = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            double sum = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                sum += o.m[k][i] * o.m[k][j];
+            }
+            worst = std::fmax(worst, std::fabs(sum - (i == j ? 1.0 : 0.0)));
+        }
+    }
+    return worst;
+}
+
+// 10,000 steps of half a degree about (1, -2, 1), composed as a program
+// that accumulates an orientation does (bench/rotation_drift.cpp goes on to
+// a million steps and compares GLM).
+TEST(Drift, TenThousandStepsStayOrthogonal)
+{
+    const Vector axis(1.0, -2.0, 1.0);
+    const double step = geometry::radians(0.5);
+    const Quaternion turn = Quaternion::fromAxisAngle(step, axis);
+    const Matrix4 turnMatrix = geometry::rotation(step, axis);
+    Quaternion orientation;
+    Matrix4 composed;
+    for (int i = 0; i < 10000; ++i) {
+        orientation = turn * orientation;
+        orientation.normalize();
+        composed.multiply(turnMatrix, composed);
+    }
+    EXPECT_LE(orthogonalityError(geometry::toMatrix(orientation)), 2e-15);
+    EXPECT_LE(orthogonalityError(composed), 2e-12);
+    EXPECT_LE(orthogonalityError(geometry::orthonormalized(composed)), 2e-15);
+}
+
+}  // namespace

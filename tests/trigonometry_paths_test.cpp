@@ -1,0 +1,401 @@
+// The paths of sine and cosine one by one: the accurate path and its
+// conversion to double, the stated error bound of each approximation, the
+// thresholds between the paths and the share of arguments each path takes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "geometry/trigonometry.h"
+#include "geometry/trigonometry/paths.h"
+#include "geometry/trigonometry/single.h"
+#include "support/same_bits.h"
+
+namespace {
+
+namespace paths = geometry::trigonometry_paths;
+
+// An argument with its sine and cosine to about 160 bits, each as three
+// doubles (the first one the correctly rounded value), from mpmath. hard
+// marks the values within 2^-68.8 of themselves of a rounding midpoint, which
+// the fast path must hand on: 1 the sine, 2 the cosine. Most arguments of the
+// table come from a search for values near a midpoint; the accurate path
+// settles 3,195 of their values.
+struct Reference {
+    double x;
+    double sine[3];
+    double cosine[3];
+    int hard;
+};
+
+const Reference kReferences[] = {
+#include "data/trigonometry_references.inc"
+};
+
+// Relative error of hi + lo (or of hi alone, lo = 0) against v[0] + v[1] +
+// v[2]: hi and v[0] lie within a few ulps of each other, so hi - v[0] is
+// exact, and the rest is rounded to about 2^-105 of v[0].
+double relativeError(double hi, double lo, const double (&v)[3])
+{
+    const double error = ((hi - v[0]) + (lo - v[1])) - v[2];
+    return std::fabs(error / v[0]);
+}
+
+// Every level of the accurate path alone settles every argument of the table
+// and gives the correctly rounded value, the hard ones included.
+TEST(TrigonometryAccurate, EachLevelAloneGivesTheCorrectlyRoundedValues)
+{
+    for (const int words : {8, 16, 32}) {
+        SCOPED_TRACE(words);
+        for (const Reference& r : kReferences) {
+            double s = 0.0;
+            double c = 0.0;
+            const bool sineSettled = paths::accurateSine(r.x, words, s);
+            const bool cosineSettled = paths::accurateCosine(r.x, words, c);
+            if (!sineSettled || !cosineSettled || testsupport::bitsOf(s) != testsupport::bitsOf(r.sine[0]) ||
+                testsupport::bitsOf(c) != testsupport::bitsOf(r.cosine[0])) {
+                ADD_FAILURE() << testsupport::describe(r.x) << ": settled " << sineSettled << cosineSettled << ", sine "
+                              << testsupport::describe(s) << ", cosine " << testsupport::describe(c);
+            }
+        }
+    }
+}
+
+// Whether the fast path's hi + lo, with its stated error bound 2^-67.5 |hi|
+// (fast_path.h, evaluateFast), may lie on either side of a midpoint
+// between hi and a neighbour: then its rounding is not settled.
+bool boundReachesAMidpoint(double hi, double lo)
+{
+    const double magnitude = std::fabs(hi);
+    const double along = hi < 0 ? -lo : lo;  // lo in the direction of |hi|
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction * 2^exponent
+    const double halfUlp = std::ldexp(1.0, exponent - 54);
+    const double halfGapBelow = fraction == 0.5 ? halfUlp / 2 : halfUlp;  // narrower below a power of two
+    const double error = magnitude * std::ldexp(std::sqrt(0.5), -67);
+    return halfUlp - along <= error || halfGapBelow + along <= error;
+}
+
+// The public functions on the same table. The fast path hands on every
+// value whose fast approximation its stated error bound cannot settle, and
+// the hard values (within 2^-68.8 of themselves of a midpoint, which that
+// bound never settles) are settled by the first accurate level (256 bits).
+TEST(TrigonometryAccurate, ValuesTheFastBoundCannotSettleAreHandedOn)
+{
+    int unsettled = 0;
+    for (const Reference& r : kReferences) {
+        SCOPED_TRACE(testsupport::describe(r.x));
+        double s = 0.0;
+        double c = 0.0;
+        int sinePath = -1;
+        int cosinePath = -1;
+        paths::sineCosineTraced(r.x, s, c, sinePath, cosinePath);
+        EXPECT_SAME_BITS(s, r.sine[0]);
+        EXPECT_SAME_BITS(c, r.cosine[0]);
+        EXPECT_SAME_BITS(geometry::sine(r.x), r.sine[0]);
+        EXPECT_SAME_BITS(geometry::cosine(r.x), r.cosine[0]);
+        EXPECT_TRUE(sinePath == paths::kFast || sinePath == paths::kAccurate) << sinePath;
+        EXPECT_TRUE(cosinePath == paths::kFast || cosinePath == paths::kAccurate) << cosinePath;
+        if ((r.hard & 1) != 0) {
+            EXPECT_EQ(sinePath, paths::kAccurate);
+        }
+        if ((r.hard & 2) != 0) {
+            EXPECT_EQ(cosinePath, paths::kAccurate);
+        }
+        double fast[4] = {0.0, 0.0, 0.0, 0.0};
+        if (paths::fastSineCosine(r.x, fast[0], fast[1], fast[2], fast[3])) {
+            if (boundReachesAMidpoint(fast[0], fast[1])) {
+                ++unsettled;
+                EXPECT_NE(sinePath, paths::kFast);
+            }
+            if (boundReachesAMidpoint(fast[2], fast[3])) {
+                ++unsettled;
+                EXPECT_NE(cosinePath, paths::kFast);
+            }
+        }
+    }
+    EXPECT_GE(unsettled, 3000);
+    EXPECT_GE(
+        std::count_if(std::begin(kReferences), std::end(kReferences), [](const Reference& r) { return r.hard != 0; }),
+        1500);
+}
+
+// The accurate path's conversion to double, on fixed-point numbers at a
+// rounding midpoint and one unit of the last bit either side of it, at
+// several positions in the limbs and at powers of two.
+TEST(TrigonometryAccurate, TheConversionToDoubleRoundsToNearestEven)
+{
+    const int kNothing = -1;  // nothing under the half bit
+    const int kAllOnes = -2;  // every bit under the half bit set
+    struct Conversion {
+        int words;
+        int lead;                // the leading bit's position, in units of the last bit
+        std::uint64_t mantissa;  // the 53 bits from the leading one on
+        int half;                // the bit after them
+        int below;               // the one bit set under the half bit, kNothing or kAllOnes
+        double expected;
+    } const cases[] = {
+        {8, 256, 0x10000000000004, 1, kNothing, 0x1.0000000000004p+0},   // tie, even: down
+        {8, 256, 0x10000000000005, 1, kNothing, 0x1.0000000000006p+0},   // tie, odd: up
+        {8, 256, 0x10000000000004, 1, 0, 0x1.0000000000005p+0},          // above by the last bit: up
+        {8, 256, 0x10000000000004, 0, kAllOnes, 0x1.0000000000004p+0},   // below by the last bit: down
+        {8, 256, 0x10000000000005, 0, kAllOnes, 0x1.0000000000005p+0},   // the same, odd: down
+        {16, 511, 0x10000000000004, 1, kNothing, 0x1.0000000000004p-1},  // as above, below 1
+        {16, 511, 0x10000000000005, 1, kNothing, 0x1.0000000000006p-1},
+        {16, 511, 0x10000000000004, 1, 0, 0x1.0000000000005p-1},
+        {16, 511, 0x10000000000004, 0, kAllOnes, 0x1.0000000000004p-1},
+        {16, 511, 0x10000000000005, 0, kAllOnes, 0x1.0000000000005p-1},
+        {32, 984, 0x10000000000004, 1, kNothing, 0x1.0000000000004p-40},  // and off the limbs' edges
+        {32, 984, 0x10000000000005, 1, kNothing, 0x1.0000000000006p-40},
+        {32, 984, 0x10000000000004, 1, 0, 0x1.0000000000005p-40},
+        {32, 984, 0x10000000000004, 0, kAllOnes, 0x1.0000000000004p-40},
+        {32, 984, 0x10000000000005, 0, kAllOnes, 0x1.0000000000005p-40},
+        // Above the midpoint by one bit under the half bit: the highest one
+        // (alone in its group of 32 in the second row), or the top bit of a
+        // limb; and a tie with 31 bits in the last group under the half bit.
+        {8, 255, 0x10000000000004, 1, 201, 0x1.0000000000005p-1},
+        {8, 246, 0x10000000000004, 1, 192, 0x1.0000000000005p-10},
+        {8, 256, 0x10000000000004, 1, 31, 0x1.0000000000005p+0},
+        {16, 512, 0x10000000000004, 1, 447, 0x1.0000000000005p+0},
+        {32, 1000, 0x10000000000004, 1, 927, 0x1.0000000000005p-24},
+        {16, 500, 0x10000000000004, 1, kNothing, 0x1.0000000000004p-12},
+        // Below a power of two: up to it, carrying into the exponent, or not.
+        {8, 256, 0x1fffffffffffff, 1, kNothing, 0x1.0000000000000p+1},
+        {16, 511, 0x1fffffffffffff, 1, 0, 0x1.0000000000000p+0},
+        {32, 1023, 0x1fffffffffffff, 0, kAllOnes, 0x1.fffffffffffffp-1},
+        // Above a power of two, where the midpoint is half as far.
+        {8, 256, 0x10000000000000, 1, kNothing, 0x1.0000000000000p+0},
+        {16, 480, 0x10000000000000, 0, kAllOnes, 0x1.0000000000000p-32},
+        {32, 1000, 0x10000000000000, 1, 0, 0x1.0000000000001p-24},
+        // The half bit at a limb's edge: bit 32 and bit 31.
+        {8, 85, 0x10000000000005, 1, kNothing, 0x1.0000000000006p-171},
+        {8, 84, 0x10000000000004, 1, 0, 0x1.0000000000005p-172},
+        // Everything in the lowest limbs.
+        {16, 64, 0x10000000000004, 0, kAllOnes, 0x1.0000000000004p-448},
+    };
+    for (const Conversion& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.words << " words, lead " << c.lead << ", below " << c.below);
+        std::vector<std::uint32_t> limbs(static_cast<std::size_t>(c.words) + 1, 0);
+        const auto set = [&limbs](int bit) { limbs[static_cast<std::size_t>(bit / 32)] |= 1U << (bit % 32); };
+        for (int i = 0; i < 53; ++i) {
+            if (((c.mantissa >> i) & 1) != 0) {
+                set(c.lead - 52 + i);
+            }
+        }
+        if (c.half != 0) {
+            set(c.lead - 53);
+        }
+        if (c.below >= 0) {
+            set(c.below);
+        } else if (c.below == kAllOnes) {
+            for (int bit = 0; bit < c.lead - 53; ++bit) {
+                set(bit);
+            }
+        }
+        EXPECT_SAME_BITS(paths::nearestDoubleOfFixed(limbs.data(), c.words), c.expected);
+    }
+}
+
+// The fast path's approximation before its rounding test, within its stated
+// relative 2^-67.5 (fast_path.h, evaluateFast) of the table's values.
+TEST(TrigonometryBounds, TheFastApproximationIsWithinItsBound)
+{
+    const double bound = std::ldexp(std::sqrt(0.5), -67);  // 2^-67.5
+    int measured = 0;
+    for (const Reference& r : kReferences) {
+        double sinHigh = 0.0;
+        double sinLow = 0.0;
+        double cosHigh = 0.0;
+        double cosLow = 0.0;
+        if (!paths::fastSineCosine(r.x, sinHigh, sinLow, cosHigh, cosLow)) {
+            continue;
+        }
+        ++measured;
+        EXPECT_LT(relativeError(sinHigh, sinLow, r.sine), bound) << testsupport::describe(r.x);
+        EXPECT_LT(relativeError(cosHigh, cosLow, r.cosine), bound) << testsupport::describe(r.x);
+    }
+    EXPECT_GE(measured, 2000);
+}
+
+// The series of the fast path for reduced arguments up to pi/1024, against
+// mpmath, within the bounds fast_path.h's remainderSeries states: cos r - 1
+// within 2^-81.9 (the first dropped term, r^8/8!, is below 2^-82.1; the
+// rest is rounding near 2^-90), sin r - r within 5 * 2^-53 of itself (its
+// rounding) and 2^-85 |r| (the first dropped term, r^9/9!, is below
+// 2^-85.3 |r|). A wrong coefficient or sign in the series, or in the terms of
+// rLow in cos r - 1, is larger than that.
+TEST(TrigonometryBounds, TheFastSeriesAreWithinTheirBounds)
+{
+    struct SeriesReference {
+        double rHigh;
+        double rLow;
+        double cosMinusOne[3];
+        double sinMinusR[3];
+    } const references[] = {
+#include "data/fast_series_references.inc"
+    };
+    const double cosineBound = std::ldexp(1.0717734625362931, -82);  // 2^-81.9
+    for (const SeriesReference& s : references) {
+        SCOPED_TRACE(testsupport::describe(s.rHigh));
+        double cosHead = 0.0;
+        double cosRest = 0.0;
+        double sinTail = 0.0;
+        paths::fastSeries(s.rHigh, s.rLow, cosHead, cosRest, sinTail);
+        const double cosError = ((cosHead - s.cosMinusOne[0]) + (cosRest - s.cosMinusOne[1])) - s.cosMinusOne[2];
+        EXPECT_LT(std::fabs(cosError), cosineBound);
+        const double sinError = ((sinTail - s.sinMinusR[0]) - s.sinMinusR[1]) - s.sinMinusR[2];
+        EXPECT_LT(std::fabs(sinError), 5 * std::ldexp(std::fabs(sinTail), -53) + std::ldexp(std::fabs(s.rHigh), -85));
+    }
+}
+
+// The rotation's plain-double values within their stated relative 2^-48.3
+// (single.cpp, quickSingle) of the table's values.
+TEST(TrigonometryBounds, TheQuickSinglePrecisionValuesAreWithinTheirBound)
+{
+    const double bound = std::ldexp(1.6245047927124710, -49);  // 2^-48.3
+    int measured = 0;
+    for (const Reference& r : kReferences) {
+        double s = 0.0;
+        double c = 0.0;
+        if (!paths::quickSineCosine(r.x, s, c)) {
+            continue;
+        }
+        ++measured;
+        EXPECT_LT(relativeError(s, 0.0, r.sine), bound) << testsupport::describe(r.x);
+        EXPECT_LT(relativeError(c, 0.0, r.cosine), bound) << testsupport::describe(r.x);
+    }
+    EXPECT_GE(measured, 1000);
+}
+
+// Arguments on both sides of each threshold, with the path each takes.
+TEST(TrigonometryPaths, EachSideOfEachThreshold)
+{
+    const int kNone = -1;  // no fast reduction: the argument is settled directly
+    const int kDeclined = -2;
+    struct Edge {
+        double x;
+        int reduction;  // the fast path's reduction, kNone or kDeclined
+        int path;       // of both the sine and the cosine
+        bool quick;     // the rotation's plain-double evaluation applies
+    } const edges[] = {
+        // 2^-27: below it the values are the argument and 1.
+        {0x1.fffffffffffffp-28, kNone, paths::kDirect, false},
+        {-0x1.fffffffffffffp-28, kNone, paths::kDirect, false},
+        {0x1p-27, paths::kWithinFirstStep, paths::kFast, true},
+        {-0x1p-27, paths::kWithinFirstStep, paths::kFast, true},
+        // pi/1024 < 0x1.9p-9: below it nothing to reduce.
+        {0x1.8ffffffffffffp-9, paths::kWithinFirstStep, paths::kFast, true},
+        {0x1.9p-9, paths::kCodyWaite, paths::kFast, true},
+        // Cody and Waite up to 2^20 (the rotation's quick path too), then
+        // Payne and Hanek.
+        {0x1.fffffffffffffp+19, paths::kCodyWaite, paths::kFast, true},
+        {-0x1.fffffffffffffp+19, paths::kCodyWaite, paths::kFast, true},
+        {0x1p20, paths::kPayneHanek, paths::kFast, false},
+        {-0x1p20, paths::kPayneHanek, paths::kFast, false},
+        // Cody and Waite keeps |r| >= k * 2^-49: 5000 steps of pi/512 and
+        // |r| = k * 2^-49 * 1.0155 (kept) or * 0.9844 (on to Payne and Hanek).
+        {0x1.eadfb4c5d42f7p+4, paths::kCodyWaite, paths::kFast, true},
+        {0x1.eadfb4c5d2f21p+4, paths::kCodyWaite, paths::kFast, true},
+        {0x1.eadfb4c5d42a9p+4, paths::kPayneHanek, paths::kFast, true},
+        {0x1.eadfb4c5d2f6fp+4, paths::kPayneHanek, paths::kFast, true},
+        // Payne and Hanek keeps fractions of at least 2^-40 steps: 100 steps
+        // and 1.1347 * 2^-40 or -1.1333 * 2^-40 (kept), 0.8760 * 2^-40 or
+        // -0.8747 * 2^-40 (on to the accurate path).
+        {0x1.3a28c59d54374p-1, paths::kPayneHanek, paths::kFast, true},
+        {0x1.3a28c59d54302p-1, paths::kPayneHanek, paths::kFast, true},
+        {0x1.3a28c59d54367p-1, kDeclined, paths::kAccurate, true},
+        {0x1.3a28c59d5430fp-1, kDeclined, paths::kAccurate, true},
+    };
+    for (const Edge& e : edges) {
+        SCOPED_TRACE(testsupport::describe(e.x));
+        double high = 0.0;
+        double low = 0.0;
+        unsigned steps = 0;
+        paths::Reducer used = paths::kWithinFirstStep;
+        if (e.reduction != kNone) {
+            const bool kept = paths::fastReduction(e.x, high, low, steps, used);
+            EXPECT_EQ(kept, e.reduction != kDeclined);
+            EXPECT_EQ(used, e.reduction == kDeclined ? paths::kPayneHanek : e.reduction);
+        }
+        double s = 0.0;
+        double c = 0.0;
+        int sinePath = -1;
+        int cosinePath = -1;
+        paths::sineCosineTraced(e.x, s, c, sinePath, cosinePath);
+        EXPECT_EQ(sinePath, e.path);
+        EXPECT_EQ(cosinePath, e.path);
+        EXPECT_EQ(paths::quickSineCosine(e.x, s, c), e.quick);
+        float single = 0.0F;
+        float singleCosine = 0.0F;
+        EXPECT_EQ(geometry::trigonometry::sineCosineSingle(e.x, single, singleCosine), e.quick);
+    }
+}
+
+// The rotation's quick evaluation keeps a value only more than 2^-47 of
+// itself inside its float's rounding interval (single.cpp,
+// quickSingle): values found by search 2^-46.2 and 2^-46.6 inside (kept),
+// 2^-47.25 and 2^-47.76 inside (handed on), the float of the correctly
+// rounded double either way.
+TEST(TrigonometryPaths, TheQuickEvaluationKeepsValuesBeyondItsMargin)
+{
+    struct Margin {
+        double x;
+        bool kept;
+    } const cases[] = {
+        {-0x1.293764bb40ad8p+9, true},    // the cosine 2^-46.22 inside
+        {0x1.0866ec7baa993p+12, true},    // the sine 2^-46.60 inside
+        {-0x1.cb89f0b739028p+10, false},  // the cosine 2^-47.25 inside
+        {0x1.abfefd7cdde8p+5, false},     // the sine 2^-47.76 inside
+    };
+    for (const Margin& m : cases) {
+        SCOPED_TRACE(testsupport::describe(m.x));
+        float s = 0.0F;
+        float c = 0.0F;
+        EXPECT_EQ(geometry::trigonometry::sineCosineSingle(m.x, s, c), m.kept);
+        EXPECT_SAME_BITS(s, static_cast<double>(static_cast<float>(geometry::sine(m.x))));
+        EXPECT_SAME_BITS(c, static_cast<double>(static_cast<float>(geometry::cosine(m.x))));
+    }
+}
+
+// On random arguments of ordinary size the fast path settles all but about
+// 1 value in 5,000 to 12,000 (1 in 10,000 on this sample), and the
+// rotation's quick evaluation all but about 1 argument in 5 million: a fault
+// that hands every value on costs only speed, and only this test sees it.
+TEST(TrigonometryPaths, RandomOrdinaryArgumentsTakeTheFastPaths)
+{
+    std::mt19937_64 generator(28);
+    std::uniform_real_distribution<double> turns(-6283.2, 6283.2);  // 1000 turns
+    std::uniform_real_distribution<double> large(-1e9, 1e9);        // Payne and Hanek from 2^20
+    const int count = 100000;
+    int handedOn = 0;
+    int beyondFirstLevel = 0;
+    int quickDeclined = 0;
+    for (int i = 0; i < count; ++i) {
+        const double x = i % 2 == 0 ? turns(generator) : large(generator);
+        double s = 0.0;
+        double c = 0.0;
+        int sinePath = 0;
+        int cosinePath = 0;
+        paths::sineCosineTraced(x, s, c, sinePath, cosinePath);
+        for (const int path : {sinePath, cosinePath}) {
+            handedOn += path != paths::kFast ? 1 : 0;
+            beyondFirstLevel += path > paths::kAccurate ? 1 : 0;
+        }
+        if (i % 2 == 0) {
+            float single = 0.0F;
+            float singleCosine = 0.0F;
+            quickDeclined += geometry::trigonometry::sineCosineSingle(x, single, singleCosine) ? 0 : 1;
+        }
+    }
+    // 200,000 values: 20 handed on; at most 1 in 5,000 allowed.
+    EXPECT_LE(handedOn, 2 * count / 5000);
+    EXPECT_EQ(beyondFirstLevel, 0);
+    // 50,000 quick evaluations: about 0.01 declined expected.
+    EXPECT_LE(quickDeclined, 1);
+}
+
+}  // namespace
