@@ -44,17 +44,25 @@ quiet = {path for path, m in probe.items() if m <= 1.25 * min(probe.values())}
 def table(rounds, title):
     m = {name: statistics.median([ns for path, ns in v if path in rounds]) for name, v in times.items()}
     print(title)
-    print("| arguments | sin + cos (C library) | sine + cosine | ratio | sineCosine | ratio |")
-    print("|---|---|---|---|---|---|")
+    print("| arguments | evaluation | sin + cos (C library) | sine + cosine | ratio | sineCosine | ratio |")
+    print("|---|---|---|---|---|---|---|")
+    # project: the public functions (the library's choice); plain and fused:
+    # each evaluation this CPU runs, called through the tests' table.
     for r in ("1000 turns", "1e9"):
         libm = m["sin + cos %s/libm" % r]
-        apart = m["sine + cosine %s/project" % r]
-        both = m["sineCosine %s/project" % r]
-        print("| up to %s | %.2f ns | %.2f ns | **%.2f** | %.2f ns | **%.2f** |"
-              % (r, libm, apart, apart / libm, both, both / libm))
+        for e in ("project", "plain", "fused"):
+            if "sineCosine %s/%s" % (r, e) not in m:
+                continue
+            apart = m["sine + cosine %s/%s" % (r, e)]
+            both = m["sineCosine %s/%s" % (r, e)]
+            print("| up to %s | %s | %.2f ns | %.2f ns | **%.2f** | %.2f ns | **%.2f** |"
+                  % (r, e, libm, apart, apart / libm, both, both / libm))
     p, g, e = m["rotation/project"], m["rotation/glm"], m["rotation/eigen"]
-    print("| rotation, angles up to 360 | project %.2f ns | GLM %.2f ns | Eigen %.2f ns | project / faster peer **%.2f** | |"
+    print("| rotation, angles up to 360 | project %.2f ns | GLM %.2f ns | Eigen %.2f ns | project / faster peer **%.2f** | | |"
           % (p, g, e, p / min(g, e)))
+    singles = ["%s %.2f ns" % (e, m["single-precision sine and cosine/%s" % e]) for e in ("plain", "fused")
+               if "single-precision sine and cosine/%s" % e in m]
+    print("| the rotation's single-precision sine and cosine | %s | | | | | |" % " | ".join(singles))
     print()
 
 table(set(probe), "all %d rounds" % len(probe))

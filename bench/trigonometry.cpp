@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <Eigen/Dense>
@@ -17,6 +19,7 @@
 
 #include "geometry/transform.h"
 #include "geometry/trigonometry.h"
+#include "geometry/trigonometry/evaluations.h"
 
 namespace {
 
@@ -71,6 +74,48 @@ void sinePlusCosineLibm(benchmark::State& state, double limit)
         benchmark::DoNotOptimize(std::cos(x));
     });
 }
+// Each evaluation this CPU runs (plain, and fused where the library has
+// it), called through the tests' table: the public functions above take the
+// last of them.
+void registerEvaluations()
+{
+    std::size_t count = 0;
+    const geometry::trigonometry_evaluations::Evaluation* all = geometry::trigonometry_evaluations::available(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const geometry::trigonometry_evaluations::Evaluation e = all[i];
+        for (const auto& [range, limit] : {std::pair<const char*, double>{"1000 turns", kThousandTurns},
+                                           std::pair<const char*, double>{"1e9", 1e9}}) {
+            benchmark::RegisterBenchmark((std::string("sineCosine ") + range + "/" + e.name).c_str(),
+                                         [e, limit = limit](benchmark::State& state) {
+                                             overArguments(state, limit, [e](double x) {
+                                                 double s = 0.0;
+                                                 double c = 0.0;
+                                                 e.sineCosine(x, s, c);
+                                                 benchmark::DoNotOptimize(s);
+                                                 benchmark::DoNotOptimize(c);
+                                             });
+                                         });
+            benchmark::RegisterBenchmark((std::string("sine + cosine ") + range + "/" + e.name).c_str(),
+                                         [e, limit = limit](benchmark::State& state) {
+                                             overArguments(state, limit, [e](double x) {
+                                                 benchmark::DoNotOptimize(e.sine(x));
+                                                 benchmark::DoNotOptimize(e.cosine(x));
+                                             });
+                                         });
+        }
+        benchmark::RegisterBenchmark((std::string("single-precision sine and cosine/") + e.name).c_str(),
+                                     [e](benchmark::State& state) {
+                                         overArguments(state, 2.0 * 3.141592653589793, [e](double x) {
+                                             float s = 0.0F;
+                                             float c = 0.0F;
+                                             e.sineCosineSingle(x, s, c);
+                                             benchmark::DoNotOptimize(s);
+                                             benchmark::DoNotOptimize(c);
+                                         });
+                                     });
+    }
+}
+
 BENCHMARK_CAPTURE(sineCosineProject, turns, kThousandTurns)->Name("sineCosine 1000 turns/project");
 BENCHMARK_CAPTURE(sinePlusCosineProject, turns, kThousandTurns)->Name("sine + cosine 1000 turns/project");
 BENCHMARK_CAPTURE(sinePlusCosineLibm, turns, kThousandTurns)->Name("sin + cos 1000 turns/libm");
@@ -128,4 +173,14 @@ BENCHMARK(allocationProbe)->Name("allocation probe/machine");
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    registerEvaluations();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,8 +4,10 @@
 /// Each result is the exact sine or cosine of the argument rounded to the
 /// nearest double, ties to even, for every double: the same bits as any
 /// correct implementation gives, whatever the compiler, C library or CPU.
-/// Only IEEE additions, subtractions, multiplications and divisions and
-/// integer arithmetic are used; no C library function is called.
+/// Only IEEE additions, subtractions, multiplications and divisions,
+/// integer arithmetic and, on CPUs that have it, the fused multiply-add
+/// instruction (where its error bound is proven, so that the results do not
+/// change) are used; no C library function is called.
 ///
 /// - sine(+-0) is +-0 and cosine(+-0) is 1;
 /// - +-infinity and NaN give NaN;

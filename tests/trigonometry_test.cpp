@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "geometry/transform.h"
+#include "geometry/trigonometry/evaluations.h"
 #include "geometry/trigonometry/paths.h"
 #include "geometry/trigonometry/single.h"
 #include "support/same_bits.h"
@@ -15,6 +21,7 @@
 namespace {
 
 namespace paths = geometry::trigonometry_paths;
+using geometry::trigonometry_evaluations::Evaluation;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
@@ -32,16 +39,80 @@ const Case kCases[] = {
 #include "data/sine_cosine_cases.inc"
 };
 
+// The plain evaluation and, where the library has it and the CPU runs it,
+// the fused one: each must give the same bits.
+std::vector<Evaluation> evaluations()
+{
+    std::size_t count = 0;
+    const Evaluation* first = geometry::trigonometry_evaluations::available(count);
+    return std::vector<Evaluation>(first, first + count);
+}
+
 bool isFiniteAndNotTiny(double x)
 {
     const double magnitude = x < 0 ? -x : x;
     return magnitude >= 0x1p-27 && magnitude <= std::numeric_limits<double>::max();
 }
 
+// Where the CPU is known (an emulated one without FMA), the evaluations
+// the library finds are known too; the library calls the last.
+TEST(Trigonometry, ThePlainEvaluationComesFirstAndTheLibraryUsesTheLast)
+{
+    const std::vector<Evaluation> all = evaluations();
+    ASSERT_FALSE(all.empty());
+    EXPECT_STREQ(all.front().name, "plain");
+    std::string names;
+    for (const Evaluation& e : all) {
+        names += (names.empty() ? "" : ",") + std::string(e.name);
+    }
+    std::printf("evaluations of sine and cosine: %s\n", names.c_str());
+    if (const char* expected = std::getenv("GEOMETRY_EXPECT_EVALUATIONS")) {
+        EXPECT_EQ(names, expected);
+    }
+    // The public functions are the last one's, path for path.
+    for (const double x : {0x1.0p-20, 2.5, -1e6, 1e300}) {
+        double s = 0.0;
+        double c = 0.0;
+        int paths[2][2] = {};
+        paths::sineCosineTraced(x, s, c, paths[0][0], paths[0][1]);
+        all.back().sineCosineTraced(x, s, c, paths[1][0], paths[1][1]);
+        EXPECT_EQ(paths[0][0], paths[1][0]);
+        EXPECT_EQ(paths[0][1], paths[1][1]);
+    }
+}
+
 TEST(Trigonometry, EveryTabulatedArgumentGivesTheCorrectlyRoundedValues)
 {
-    int accurateSines = 0;
-    int accurateCosines = 0;
+    const std::vector<Evaluation> all = evaluations();
+    for (const Evaluation& e : all) {
+        SCOPED_TRACE(e.name);
+        int accurateSines = 0;
+        int accurateCosines = 0;
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(testsupport::describe(c.x));
+            EXPECT_SAME_BITS(e.sine(c.x), c.sine);
+            EXPECT_SAME_BITS(e.cosine(c.x), c.cosine);
+            double s = 0.0;
+            double co = 0.0;
+            e.sineCosine(c.x, s, co);
+            EXPECT_SAME_BITS(s, c.sine);
+            EXPECT_SAME_BITS(co, c.cosine);
+
+            int sinePath = -1;
+            int cosinePath = -1;
+            e.sineCosineTraced(c.x, s, co, sinePath, cosinePath);
+            EXPECT_SAME_BITS(s, c.sine);
+            EXPECT_SAME_BITS(co, c.cosine);
+            accurateSines += sinePath >= paths::kAccurate ? 1 : 0;
+            accurateCosines += cosinePath >= paths::kAccurate ? 1 : 0;
+        }
+        // The hard cases of the table are hard for this implementation too:
+        // the fast path's error bound does not settle them, and the accurate
+        // path gives the right bits.
+        EXPECT_GE(accurateSines, 5);
+        EXPECT_GE(accurateCosines, 5);
+    }
+    // And the public functions, whichever evaluation they take.
     for (const Case& c : kCases) {
         SCOPED_TRACE(testsupport::describe(c.x));
         EXPECT_SAME_BITS(geometry::sine(c.x), c.sine);
@@ -51,18 +122,32 @@ TEST(Trigonometry, EveryTabulatedArgumentGivesTheCorrectlyRoundedValues)
         geometry::sineCosine(c.x, s, co);
         EXPECT_SAME_BITS(s, c.sine);
         EXPECT_SAME_BITS(co, c.cosine);
-
-        int sinePath = -1;
-        int cosinePath = -1;
-        paths::sineCosineTraced(c.x, s, co, sinePath, cosinePath);
-        accurateSines += sinePath >= paths::kAccurate ? 1 : 0;
-        accurateCosines += cosinePath >= paths::kAccurate ? 1 : 0;
     }
-    // The hard cases of the table are hard for this implementation too: the
-    // fast path's error bound does not settle them, and the accurate path
-    // gives the right bits.
-    EXPECT_GE(accurateSines, 5);
-    EXPECT_GE(accurateCosines, 5);
+}
+
+// The fused evaluation computes the fast path's exact products with fused
+// multiply-adds and nothing else differently, so its double-double values
+// are the plain one's, bit for bit, before the rounding test: a slip in
+// the fused arithmetic shows here even where the rounding would hide it.
+TEST(Trigonometry, TheEvaluationsFastPathsAgreeToTheLastBit)
+{
+    const std::vector<Evaluation> all = evaluations();
+    std::mt19937_64 generator(26);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double x = std::ldexp(unit(generator), i % 80 - 28);  // 2^-28 to 2^51
+        double expected[4] = {};
+        const bool applies = all.front().fastSineCosine(x, expected[0], expected[1], expected[2], expected[3]);
+        for (const Evaluation& e : all) {
+            double actual[4] = {};
+            ASSERT_EQ(e.fastSineCosine(x, actual[0], actual[1], actual[2], actual[3]), applies)
+                << e.name << " " << testsupport::describe(x);
+            for (int k = 0; k < 4 && applies; ++k) {
+                ASSERT_PRED_FORMAT2(testsupport::sameBits, actual[k], expected[k])
+                    << e.name << " " << testsupport::describe(x) << ", part " << k;
+            }
+        }
+    }
 }
 
 // Every level of the accurate path on its own, including the ones that the
@@ -98,15 +183,17 @@ TEST(Trigonometry, ValuesAtAMidpointBelowAPowerOfTwoTakeTheAccuratePath)
         {0x1.6a09e667f3bccp-27, 1.0},                   // cos x - (1 - 2^-54) is about +1e-32
         {0x1.6a09e667f3bcdp-27, 0x1.fffffffffffffp-1},  // and about -7e-33
     };
-    for (const Midpoint& c : cases) {
-        SCOPED_TRACE(testsupport::describe(c.x));
-        double s = 0.0;
-        double co = 0.0;
-        int sinePath = 0;
-        int cosinePath = 0;
-        paths::sineCosineTraced(c.x, s, co, sinePath, cosinePath);
-        EXPECT_GE(cosinePath, paths::kAccurate);
-        EXPECT_SAME_BITS(co, c.cosine);
+    for (const Evaluation& e : evaluations()) {
+        for (const Midpoint& c : cases) {
+            SCOPED_TRACE(std::string(e.name) + " " + testsupport::describe(c.x));
+            double s = 0.0;
+            double co = 0.0;
+            int sinePath = 0;
+            int cosinePath = 0;
+            e.sineCosineTraced(c.x, s, co, sinePath, cosinePath);
+            EXPECT_GE(cosinePath, paths::kAccurate);
+            EXPECT_SAME_BITS(co, c.cosine);
+        }
     }
 }
 
@@ -123,15 +210,17 @@ TEST(Trigonometry, SpecialArguments)
         {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::denorm_min(), 1.0},
         {-0x1.fffffffffffffp-28, -0x1.fffffffffffffp-28, 1.0},
     };
-    for (const Special& c : specials) {
-        SCOPED_TRACE(testsupport::describe(c.x));
-        double s = 1.0;
-        double co = 0.0;
-        geometry::sineCosine(c.x, s, co);
-        EXPECT_SAME_BITS(s, c.sine);
-        EXPECT_SAME_BITS(co, c.cosine);
-        EXPECT_SAME_BITS(geometry::sine(c.x), c.sine);
-        EXPECT_SAME_BITS(geometry::cosine(c.x), c.cosine);
+    for (const Evaluation& e : evaluations()) {
+        for (const Special& c : specials) {
+            SCOPED_TRACE(std::string(e.name) + " " + testsupport::describe(c.x));
+            double s = 1.0;
+            double co = 0.0;
+            e.sineCosine(c.x, s, co);
+            EXPECT_SAME_BITS(s, c.sine);
+            EXPECT_SAME_BITS(co, c.cosine);
+            EXPECT_SAME_BITS(e.sine(c.x), c.sine);
+            EXPECT_SAME_BITS(e.cosine(c.x), c.cosine);
+        }
     }
 }
 
@@ -142,19 +231,20 @@ TEST(Trigonometry, SpecialArguments)
 // quick evaluation must hand over to the correctly rounded doubles.
 TEST(Trigonometry, TheRotationsSinglePrecisionValuesAreThoseOfTheDoubles)
 {
+    const std::vector<Evaluation> all = evaluations();
     std::mt19937_64 generator(16);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     for (int i = 0; i < 30000; ++i) {
         const double x = std::ldexp(unit(generator), i % 50 - 28);  // 2^-28 to 2^21
-        float s = 0.0F;
-        float c = 0.0F;
-        geometry::trigonometry::sineCosineSingle(x, s, c);
-        ASSERT_EQ(testsupport::bitsOf(s),
-                  testsupport::bitsOf(static_cast<double>(static_cast<float>(geometry::sine(x)))))
-            << testsupport::describe(x);
-        ASSERT_EQ(testsupport::bitsOf(c),
-                  testsupport::bitsOf(static_cast<double>(static_cast<float>(geometry::cosine(x)))))
-            << testsupport::describe(x);
+        const double sine = static_cast<float>(geometry::sine(x));
+        const double cosine = static_cast<float>(geometry::cosine(x));
+        for (const Evaluation& e : all) {
+            float s = 0.0F;
+            float c = 0.0F;
+            e.sineCosineSingle(x, s, c);
+            ASSERT_EQ(testsupport::bitsOf(s), testsupport::bitsOf(sine)) << e.name << " " << testsupport::describe(x);
+            ASSERT_EQ(testsupport::bitsOf(c), testsupport::bitsOf(cosine)) << e.name << " " << testsupport::describe(x);
+        }
     }
     struct Single {
         double x;
@@ -168,13 +258,24 @@ TEST(Trigonometry, TheRotationsSinglePrecisionValuesAreThoseOfTheDoubles)
         // rounding interval of 0.5 is narrower below it.
         {0x1.0c1522ef09fc4p-1, 0.5F, 0.8660253882408142F},
     };
+    for (const Evaluation& e : all) {
+        SCOPED_TRACE(e.name);
+        for (const Single& n : nearBoundaries) {
+            SCOPED_TRACE(testsupport::describe(n.x));
+            float s = 0.0F;
+            float c = 0.0F;
+            EXPECT_FALSE(e.sineCosineSingle(n.x, s, c));
+            EXPECT_SAME_BITS(s, n.sine);
+            EXPECT_SAME_BITS(c, n.cosine);
+        }
+    }
+    // And the rotation's own call, whichever evaluation it takes.
     for (const Single& n : nearBoundaries) {
-        SCOPED_TRACE(testsupport::describe(n.x));
         float s = 0.0F;
         float c = 0.0F;
-        EXPECT_FALSE(geometry::trigonometry::sineCosineSingle(n.x, s, c));
-        EXPECT_SAME_BITS(s, n.sine);
-        EXPECT_SAME_BITS(c, n.cosine);
+        geometry::trigonometry::sineCosineSingle(n.x, s, c);
+        EXPECT_SAME_BITS(s, n.sine) << testsupport::describe(n.x);
+        EXPECT_SAME_BITS(c, n.cosine) << testsupport::describe(n.x);
     }
 }
 

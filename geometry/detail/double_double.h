@@ -6,7 +6,8 @@
 /// underflows (Dekker 1971, Knuth TAOCP vol. 2, 4.2.2); the callers' ranges
 /// rule both out. They rely on every operation being rounded on its own:
 /// the library is compiled without contraction, and no caller's flags reach
-/// this header.
+/// this header. The fused exact product is the one place that asks for a
+/// fused multiply-add, by name.
 #ifndef GEOMETRY_DETAIL_DOUBLE_DOUBLE_H
 #define GEOMETRY_DETAIL_DOUBLE_DOUBLE_H
 
@@ -38,6 +39,27 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void exactProduct(const Split& a, const Split& b, 
     product = (a.high + a.low) * (b.high + b.low);
     error = ((a.high * b.high - product) + a.high * b.low + a.low * b.high) + a.low * b.low;
 }
+
+// The same exact product with one fused multiply-add: a * b - product is a
+// double (the low half of a product of two 53-bit significands, no
+// underflow in the callers' ranges), so the fused operation, rounding once,
+// gives it exactly. The error term is thus Dekker's, and so is the product
+// except for the sign of a zero: Dekker's product adds the split halves
+// first, and -0 splits into -0 + +0 = +0, so for a zero operand his product
+// is +0 * b where this one is -0 * b (the error is +0 in both). The callers
+// say why no zero operand's sign reaches a result.
+//
+// Only for code compiled for a CPU with the instruction (a function with
+// the target "fma" on x86-64; AArch64, POWER and s390x have it always):
+// there the builtin is the instruction, elsewhere it would become a call of
+// the C library's fma, which tests/check_no_math_calls.cmake rejects.
+#if defined(__GNUC__) || defined(__clang__)
+GEOMETRY_DETAIL_ALWAYS_INLINE void exactProductFused(double a, double b, double& product, double& error)
+{
+    product = a * b;
+    error = __builtin_fma(a, b, -product);
+}
+#endif
 
 // Knuth's TwoSum: sum + error = a + b exactly, any magnitudes.
 GEOMETRY_DETAIL_ALWAYS_INLINE void twoSum(double a, double b, double& sum, double& error)

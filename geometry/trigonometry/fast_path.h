@@ -11,6 +11,7 @@
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
 #include "geometry/detail/double_double.h"
+#include "geometry/trigonometry/arithmetic.h"
 #include "geometry/trigonometry/integer_reduction.h"
 #include "geometry/trigonometry/reduction.h"
 #include "geometry/trigonometry/tables.h"
@@ -23,24 +24,28 @@ namespace trigonometry {
 constexpr double kFastErrorBound = 0x1p-67;
 
 // The pieces of sin r and cos r that both results share.
+template <class Arithmetic>
 struct FastSeries {
     double rHigh;  // r = rHigh + rLow
     double rLow;
-    detail::Split r;  // rHigh, split
-    double cosHead;   // -r_hi^2 / 2, exact
-    double cosRest;   // the rest of cos r - 1
-    double sinTail;   // sin r - r
+    typename Arithmetic::Factor r;  // rHigh, as an exact product's factor
+    double cosHead;                 // -r_hi^2 / 2, exact
+    double cosRest;                 // the rest of cos r - 1
+    double sinTail;                 // sin r - r
 };
 
-GEOMETRY_DETAIL_ALWAYS_INLINE FastSeries remainderSeries(const FastReduced& reduced)
+// r_hi is never zero (see reduction.h), so the two exact products give the
+// same square and error.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE FastSeries<Arithmetic> remainderSeries(const FastReduced& reduced)
 {
-    FastSeries s;
+    FastSeries<Arithmetic> s;
     s.rHigh = reduced.high;
     s.rLow = reduced.low;
-    s.r = detail::split(reduced.high);
+    s.r = Arithmetic::factor(reduced.high);
     double square;
     double squareError;
-    detail::exactProduct(s.r, s.r, square, squareError);  // r_hi^2 exactly
+    Arithmetic::exactProduct(s.r, s.r, square, squareError);  // r_hi^2 exactly
     const double z = square;
     // cos r - 1 = -r^2/2 + r^4/24 - r^6/720 + r^8/40320 - ...; with
     // r^2 = r_hi^2 + 2 r_hi r_lo + r_lo^2. The head -r_hi^2/2 is exact; the
@@ -72,12 +77,19 @@ GEOMETRY_DETAIL_ALWAYS_INLINE FastSeries remainderSeries(const FastReduced& redu
 // In all below 2^-68.6 |a| + 2^-69.5 |b r| (a != 0) or 2^-69 |b r| (a = 0).
 // The result is at least |a|/2 (a != 0: r is at most half a table step) or
 // |b r| (1 - 2^-16) (a = 0), so the relative error is below 2^-67.5.
+//
+// Both arithmetics compute the same values here: the exact product's error
+// term is unique, and the fused one differs from Dekker's only in the sign
+// of a zero product, for b_hi = -0 or +0 (row 0's sine, negated or not).
+// Then a_hi is +-1, a_hi + product is a_hi with error +0 either way
+// (TwoSum: (a - a) + (+-0 - 0)), and the product enters nothing else.
+template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE void evaluateFast(double aHigh, double aLow, double bHigh, double bLow,
-                                                const FastSeries& s, double& hi, double& lo)
+                                                const FastSeries<Arithmetic>& s, double& hi, double& lo)
 {
     double product;
     double productError;
-    detail::exactProduct(detail::split(bHigh), s.r, product, productError);  // b_hi r_hi exactly
+    Arithmetic::exactProduct(Arithmetic::factor(bHigh), s.r, product, productError);  // b_hi r_hi exactly
     double sum;
     double sumError;
     detail::twoSum(aHigh, product, sum, sumError);  // a_hi + b_hi r_hi exactly
@@ -122,7 +134,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void rowFor(unsigned quarter, unsigned step, doubl
 }
 
 // sin(x) for cosineShift 0, cos(x) for 1 (cos x = sin(x + pi/2)), of |x|.
-GEOMETRY_DETAIL_ALWAYS_INLINE void fastApproximation(const FastReduced& reduced, const FastSeries& s,
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE void fastApproximation(const FastReduced& reduced, const FastSeries<Arithmetic>& s,
                                                      unsigned cosineShift, double& hi, double& lo)
 {
     double aHigh;
@@ -134,8 +147,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void fastApproximation(const FastReduced& reduced,
 }
 
 // As fastApproximation, rounded; false when the rounding is not settled.
-GEOMETRY_DETAIL_ALWAYS_INLINE bool fastValue(const FastReduced& reduced, const FastSeries& s, unsigned cosineShift,
-                                             double& result)
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool fastValue(const FastReduced& reduced, const FastSeries<Arithmetic>& s,
+                                             unsigned cosineShift, double& result)
 {
     double hi;
     double lo;

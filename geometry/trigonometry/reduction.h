@@ -10,6 +10,7 @@
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
 #include "geometry/detail/double_double.h"
+#include "geometry/trigonometry/arithmetic.h"
 #include "geometry/trigonometry/paths.h"
 #include "geometry/trigonometry/tables.h"
 
@@ -78,9 +79,49 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool reduceCodyWaite(double ax, FastReduced& out)
     return true;
 }
 
-// For |x| >= 2^-27. Returns false when the fraction is so small (below 2^-40
-// units) that the reduction error could matter: the accurate path takes it.
-bool reducePayneHanek(double ax, FastReduced& out);  // in reduction.cpp, out of line: rare
+// Payne and Hanek, for |x| >= 2^-27: x in units of pi/512 as
+// k + (phiHigh + phiLow) with |phi| <= 1/2, phiHigh + phiLow within a
+// relative 2^-105 of phi and the reduction's own error below 2^-90 |phi|;
+// turnUnits is k modulo one turn (1024 steps). Returns false when the
+// fraction is so small (below 2^-40 units) that the reduction error could
+// matter: the accurate path takes it. In integers, out of line (rare below
+// 2^20), in reduction.cpp.
+struct TurnFraction {
+    double phiHigh;
+    double phiLow;
+    unsigned turnUnits;
+    bool negative;
+};
+bool reduceToSteps(double ax, TurnFraction& out);
+
+// r = phi * pi/512, with pi/512 as a double-double: the exact product of
+// the high parts, and the two small products (below 2^-51 |product|): a
+// relative error below 2^-104 from here, 2^-89.9 with the reduction's. The
+// exact product's two factors are positive (phi != 0), so the fused one's
+// zero sign does not arise.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool reducePayneHanek(double ax, FastReduced& out)
+{
+    TurnFraction fraction;
+    if (!reduceToSteps(ax, fraction)) {
+        return false;
+    }
+    double product;
+    double productError;
+    Arithmetic::exactProduct(Arithmetic::factor(fraction.phiHigh), Arithmetic::factor(tables::kPiOver512Hi), product,
+                             productError);
+    const double rest =
+        productError + (fraction.phiHigh * tables::kPiOver512Lo + fraction.phiLow * tables::kPiOver512Hi);
+    double high;
+    double low;
+    detail::fastTwoSum(product, rest, high, low);  // |rest| < 2^-51 |product|
+    if (fraction.negative) {
+        high = -high;
+        low = -low;
+    }
+    out = {high, low, (fraction.turnUnits >> 8) & 3, fraction.turnUnits & 255};
+    return true;
+}
 
 // note(reduction) is told the reduction tried last: the tests' hook keeps
 // it, the entry points ignore it.
@@ -88,7 +129,7 @@ struct IgnoreReduction {
     void operator()(trigonometry_paths::Reducer /*unused*/) const {}
 };
 
-template <class Note = IgnoreReduction>
+template <class Arithmetic, class Note = IgnoreReduction>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool reduceFast(double ax, FastReduced& out, Note note = Note())
 {
     if (ax < 0x1.9p-9) {  // below pi/1024: nothing to reduce, r = x exactly
@@ -101,7 +142,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool reduceFast(double ax, FastReduced& out, Note 
         return true;
     }
     note(trigonometry_paths::kPayneHanek);
-    return reducePayneHanek(ax, out);
+    return reducePayneHanek<Arithmetic>(ax, out);
 }
 
 }  // namespace trigonometry

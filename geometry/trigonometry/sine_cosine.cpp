@@ -17,155 +17,162 @@
 //    to a rounding boundary, so 256 bits always decide; should they not,
 //    512 and then 1024 bits are tried.
 //
-// Only IEEE additions, subtractions and multiplications of doubles (exact
-// products by Veltkamp/Dekker splitting, no fused multiply-add) and integer
-// arithmetic are used; the library is compiled without contraction, so every
-// operation is rounded on its own, the same on every platform.
+// Only IEEE additions, subtractions and multiplications of doubles and
+// integer arithmetic are used; the library is compiled without contraction,
+// so every operation is rounded on its own, the same on every platform.
+// Steps 1 and 2 are written once (compute.h) over an arithmetic
+// (arithmetic.h) and compiled twice: plain, exact products by
+// Veltkamp/Dekker splitting, here; and fused, exact products and a few
+// multiply-adds as fused multiply-adds, in fused.cpp, which the library
+// calls where the CPU has the instruction (chosen at run time on x86-64).
+// Both give the same bits: the results are correctly rounded, and the bound
+// of each is proven for both.
 //
 // The pieces: geometry/detail/double_double.h (exact sums and products),
 // integer_reduction.h (the argument times 2/pi in integers),
 // reduction.h/.cpp (the fast path's reduction: Cody and Waite, Payne and
 // Hanek), fast_path.h (the series, its evaluation and error bound, the
 // rounding test), accurate_path.h/.cpp (fixed point), single.h/.cpp (the
-// rotation's single-precision values), tables.h (generated). This file:
-// the dispatch and the public functions.
+// rotation's single-precision values), tables.h (generated), compute.h (the
+// outline above, over an arithmetic), fused.cpp (the fused evaluation).
+// This file: the plain evaluation, the choice between the two, the public
+// functions and the test hooks.
 #include "geometry/trigonometry.h"
 
-#include <cstdint>
+#include <atomic>
+#include <cstddef>
 
-#include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
 #include "geometry/trigonometry/accurate_path.h"
-#include "geometry/trigonometry/fast_path.h"
+#include "geometry/trigonometry/arithmetic.h"
+#include "geometry/trigonometry/compute.h"
+#include "geometry/trigonometry/evaluations.h"
 #include "geometry/trigonometry/paths.h"
-#include "geometry/trigonometry/reduction.h"
+#include "geometry/trigonometry/single.h"
 
 namespace geometry {
 namespace trigonometry {
 
+#ifdef GEOMETRY_TRIGONOMETRY_FUSED_AT_RUN_TIME
+std::atomic<int> chosenEvaluation{0};
+
 namespace {
 
-// NaN for NaN and infinities (x - x), or the value for arguments below
-// 2^-27 (subnormals included): sin x = x - x^3/6 + ... lies within
-// |x|^3/6 < 2^-56 |x| of x, closer than half the gap below |x| (at least
-// 2^-54 |x|), and cos x = 1 - x^2/2 + ... within 2^-55 of 1, closer than
-// half the gap below 1 (2^-54).
-GEOMETRY_DETAIL_ALWAYS_INLINE bool direct(double x, double& s, double& c)
+bool cpuHasFma()
 {
-    const std::uint64_t field = (bitsOf(x) >> 52) & 0x7ff;
-    if (field == 0x7ff) {
-        s = x - x;
-        c = s;
-        return true;
-    }
-    if (field < 1023 - 27) {
-        s = x;
-        c = 1.0;
-        return true;
-    }
-    return false;
-}
-
-// Sine and cosine of x, the ones asked for, and the path that settled each.
-struct Values {
-    double sine = 0.0;
-    double cosine = 0.0;
-    int sinePath = 0;
-    int cosinePath = 0;
-};
-
-GEOMETRY_DETAIL_ALWAYS_INLINE void compute(double x, bool wantSine, bool wantCosine, Values& v)
-{
-    double& s = v.sine;
-    double& c = v.cosine;
-    int& sinePath = v.sinePath;
-    int& cosinePath = v.cosinePath;
-    if (direct(x, s, c)) {
-        sinePath = trigonometry_paths::kDirect;
-        cosinePath = trigonometry_paths::kDirect;
-        return;
-    }
-    const bool negative = x < 0;
-    FastReduced reduced;
-    const bool reducedWell = reduceFast(magnitude(x), reduced);
-    FastSeries pieces{};
-    if (reducedWell) {
-        pieces = remainderSeries(reduced);
-    }
-    if (wantSine) {
-        double value = 0.0;
-        if (reducedWell && fastValue(reduced, pieces, 0, value)) {
-            s = negative ? -value : value;
-            sinePath = trigonometry_paths::kFast;
-        } else {
-            sinePath = trigonometry_paths::kAccurate + accurateValue(x, false, s);
-        }
-    }
-    if (wantCosine) {
-        double value = 0.0;
-        if (reducedWell && fastValue(reduced, pieces, 1, value)) {
-            c = value;
-            cosinePath = trigonometry_paths::kFast;
-        } else {
-            cosinePath = trigonometry_paths::kAccurate + accurateValue(x, true, c);
-        }
-    }
+    // The CPU's FMA flag, counted only when the operating system saves the
+    // AVX registers, whose encoding the instructions use.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma");
 }
 
 }  // namespace
 
-}  // namespace trigonometry
-
-double sine(double radians)
+int chooseEvaluation()
 {
-    trigonometry::Values v;
-    trigonometry::compute(radians, true, false, v);
-    return v.sine;
+    const int chosen = cpuHasFma() ? 2 : 1;
+    chosenEvaluation.store(chosen, std::memory_order_relaxed);
+    return chosen;
 }
+#endif
 
-double cosine(double radians)
+void sineCosinePlain(double radians, double& s, double& c)
 {
-    trigonometry::Values v;
-    trigonometry::compute(radians, false, true, v);
-    return v.cosine;
-}
-
-void sineCosine(double radians, double& s, double& c)
-{
-    trigonometry::Values v;
-    trigonometry::compute(radians, true, true, v);
+    Values v;
+    compute<PlainArithmetic>(radians, true, true, v);
     s = v.sine;
     c = v.cosine;
 }
 
-namespace trigonometry_paths {
+namespace {
 
-void sineCosineTraced(double radians, double& s, double& c, int& sinePath, int& cosinePath)
+double sinePlain(double radians)
 {
-    trigonometry::Values v;
-    trigonometry::compute(radians, true, true, v);
+    Values v;
+    compute<PlainArithmetic>(radians, true, false, v);
+    return v.sine;
+}
+
+double cosinePlain(double radians)
+{
+    Values v;
+    compute<PlainArithmetic>(radians, false, true, v);
+    return v.cosine;
+}
+
+void sineCosineTracedPlain(double radians, double& s, double& c, int& sinePath, int& cosinePath)
+{
+    Values v;
+    compute<PlainArithmetic>(radians, true, true, v);
     s = v.sine;
     c = v.cosine;
     sinePath = v.sinePath;
     cosinePath = v.cosinePath;
 }
 
+bool fastSineCosinePlain(double radians, double& sinHigh, double& sinLow, double& cosHigh, double& cosLow)
+{
+    return fastSineCosine<PlainArithmetic>(radians, sinHigh, sinLow, cosHigh, cosLow);
+}
+
+}  // namespace
+
+}  // namespace trigonometry
+
+// The public functions: the fused evaluation where chosen, else the plain
+// one, inline here.
+double sine(double radians)
+{
+#ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
+    if (trigonometry::fusedChosen()) {
+        return trigonometry::sineFused(radians);
+    }
+#endif
+    return trigonometry::sinePlain(radians);
+}
+
+double cosine(double radians)
+{
+#ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
+    if (trigonometry::fusedChosen()) {
+        return trigonometry::cosineFused(radians);
+    }
+#endif
+    return trigonometry::cosinePlain(radians);
+}
+
+void sineCosine(double radians, double& s, double& c)
+{
+#ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
+    if (trigonometry::fusedChosen()) {
+        trigonometry::sineCosineFused(radians, s, c);
+        return;
+    }
+#endif
+    trigonometry::sineCosinePlain(radians, s, c);
+}
+
+namespace trigonometry_paths {
+
+void sineCosineTraced(double radians, double& s, double& c, int& sinePath, int& cosinePath)
+{
+#ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
+    if (trigonometry::fusedChosen()) {
+        trigonometry::sineCosineTracedFused(radians, s, c, sinePath, cosinePath);
+        return;
+    }
+#endif
+    trigonometry::sineCosineTracedPlain(radians, s, c, sinePath, cosinePath);
+}
+
 bool fastSineCosine(double radians, double& sinHigh, double& sinLow, double& cosHigh, double& cosLow)
 {
-    double s = 0.0;
-    double c = 0.0;
-    trigonometry::FastReduced reduced;
-    if (trigonometry::direct(radians, s, c) || !trigonometry::reduceFast(detail::magnitude(radians), reduced)) {
-        return false;
+#ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
+    if (trigonometry::fusedChosen()) {
+        return trigonometry::fastSineCosineFused(radians, sinHigh, sinLow, cosHigh, cosLow);
     }
-    const trigonometry::FastSeries pieces = trigonometry::remainderSeries(reduced);
-    trigonometry::fastApproximation(reduced, pieces, 0, sinHigh, sinLow);
-    if (radians < 0) {
-        sinHigh = -sinHigh;
-        sinLow = -sinLow;
-    }
-    trigonometry::fastApproximation(reduced, pieces, 1, cosHigh, cosLow);
-    return true;
+#endif
+    return trigonometry::fastSineCosinePlain(radians, sinHigh, sinLow, cosHigh, cosLow);
 }
 
 bool accurateSine(double radians, int words, double& result)
@@ -181,7 +188,8 @@ bool accurateCosine(double radians, int words, double& result)
 bool fastReduction(double radians, double& high, double& low, unsigned& steps, Reducer& used)
 {
     trigonometry::FastReduced reduced;
-    if (!trigonometry::reduceFast(detail::magnitude(radians), reduced, [&used](Reducer r) { used = r; })) {
+    if (!trigonometry::reduceFast<trigonometry::PlainArithmetic>(detail::magnitude(radians), reduced,
+                                                                [&used](Reducer r) { used = r; })) {
         return false;
     }
     high = reduced.high;
@@ -192,12 +200,57 @@ bool fastReduction(double radians, double& high, double& low, unsigned& steps, R
 
 void fastSeries(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail)
 {
-    const trigonometry::FastSeries s = trigonometry::remainderSeries(trigonometry::FastReduced{rHigh, rLow, 0, 0});
+    const trigonometry::FastSeries<trigonometry::PlainArithmetic> s =
+        trigonometry::remainderSeries<trigonometry::PlainArithmetic>(trigonometry::FastReduced{rHigh, rLow, 0, 0});
     cosHead = s.cosHead;
     cosRest = s.cosRest;
     sinTail = s.sinTail;
 }
 
 }  // namespace trigonometry_paths
+
+namespace trigonometry_evaluations {
+
+namespace {
+
+struct Table {
+    Evaluation evaluations[2];
+    std::size_t count;
+};
+
+Table findAvailable()
+{
+    Table table = {};
+    table.evaluations[table.count++] = {"plain",
+                                        trigonometry::sinePlain,
+                                        trigonometry::cosinePlain,
+                                        trigonometry::sineCosinePlain,
+                                        trigonometry::sineCosineTracedPlain,
+                                        trigonometry::fastSineCosinePlain,
+                                        trigonometry::sineCosineSinglePlain};
+#ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
+    if (trigonometry::fusedChosen()) {
+        table.evaluations[table.count++] = {"fused",
+                                            trigonometry::sineFused,
+                                            trigonometry::cosineFused,
+                                            trigonometry::sineCosineFused,
+                                            trigonometry::sineCosineTracedFused,
+                                            trigonometry::fastSineCosineFused,
+                                            trigonometry::sineCosineSingleFused};
+    }
+#endif
+    return table;
+}
+
+}  // namespace
+
+const Evaluation* available(std::size_t& count)
+{
+    static const Table table = findAvailable();
+    count = table.count;
+    return table.evaluations;
+}
+
+}  // namespace trigonometry_evaluations
 
 }  // namespace geometry

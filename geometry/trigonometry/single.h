@@ -12,6 +12,9 @@ namespace trigonometry {
 // quick evaluation settled both.
 bool sineCosineSingle(double radians, float& s, float& c);
 
+// The same with the plain arithmetic, whatever the CPU (for the tests).
+bool sineCosineSinglePlain(double radians, float& s, float& c);
+
 }  // namespace trigonometry
 }  // namespace geometry
 

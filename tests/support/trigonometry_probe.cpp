@@ -2,23 +2,54 @@
 // sine and cosine, the path that settled each, the fast path's double-double
 // values and reduction, and the rotation's plain-double values, for
 // check_trigonometry.py to compare with a multi-precision computation.
+//
+//   geometry-trigonometry-probe [EVALUATION]
+//
+// EVALUATION names one of the library's evaluations ("plain", "fused"); by
+// default the library's own choice. "--list" prints the names of those
+// this CPU runs instead, one a line. The reduction and the rotation's
+// plain-double values are the plain arithmetic's in every evaluation.
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
-#include "geometry/trigonometry.h"
+#include "geometry/trigonometry/evaluations.h"
 #include "geometry/trigonometry/paths.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    std::size_t count = 0;
+    const geometry::trigonometry_evaluations::Evaluation* evaluations =
+        geometry::trigonometry_evaluations::available(count);
+    if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
+        for (std::size_t i = 0; i < count; ++i) {
+            std::printf("%s\n", evaluations[i].name);
+        }
+        return 0;
+    }
+    const geometry::trigonometry_evaluations::Evaluation* e = &evaluations[count - 1];
+    if (argc > 1) {
+        e = nullptr;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (std::strcmp(argv[1], evaluations[i].name) == 0) {
+                e = &evaluations[i];
+            }
+        }
+        if (e == nullptr) {
+            std::fprintf(stderr, "no evaluation %s on this CPU\n", argv[1]);
+            return 2;
+        }
+    }
     double x = 0.0;
     while (std::scanf("%la", &x) == 1) {
         double s = 0.0;
         double c = 0.0;
         int sinePath = 0;
         int cosinePath = 0;
-        geometry::trigonometry_paths::sineCosineTraced(x, s, c, sinePath, cosinePath);
-        const double alone[2] = {geometry::sine(x), geometry::cosine(x)};
+        e->sineCosineTraced(x, s, c, sinePath, cosinePath);
+        const double alone[2] = {e->sine(x), e->cosine(x)};
         double fast[4] = {0.0, 0.0, 0.0, 0.0};
-        const bool fastApplies = geometry::trigonometry_paths::fastSineCosine(x, fast[0], fast[1], fast[2], fast[3]);
+        const bool fastApplies = e->fastSineCosine(x, fast[0], fast[1], fast[2], fast[3]);
         double reduced[2] = {0.0, 0.0};
         unsigned steps = 0;
         geometry::trigonometry_paths::Reducer used = geometry::trigonometry_paths::kWithinFirstStep;

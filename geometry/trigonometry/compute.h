@@ -1,0 +1,160 @@
+// One evaluation of sine and cosine, written once over an arithmetic
+// (arithmetic.h): the direct cases, the fast path and the hand-over to the
+// accurate path. sine_cosine.cpp compiles it with the plain arithmetic,
+// fused.cpp with the fused one; the library calls the fused one where the
+// CPU has the instruction. Internal to the library.
+#ifndef GEOMETRY_TRIGONOMETRY_COMPUTE_H
+#define GEOMETRY_TRIGONOMETRY_COMPUTE_H
+
+#include <atomic>
+#include <cstdint>
+
+#include "geometry/detail/barrier.h"
+#include "geometry/detail/bits.h"
+#include "geometry/trigonometry/accurate_path.h"
+#include "geometry/trigonometry/arithmetic.h"
+#include "geometry/trigonometry/fast_path.h"
+#include "geometry/trigonometry/paths.h"
+#include "geometry/trigonometry/reduction.h"
+
+namespace geometry {
+namespace trigonometry {
+
+// NaN for NaN and infinities (x - x), or the value for arguments below
+// 2^-27 (subnormals included): sin x = x - x^3/6 + ... lies within
+// |x|^3/6 < 2^-56 |x| of x, closer than half the gap below |x| (at least
+// 2^-54 |x|), and cos x = 1 - x^2/2 + ... within 2^-55 of 1, closer than
+// half the gap below 1 (2^-54).
+GEOMETRY_DETAIL_ALWAYS_INLINE bool direct(double x, double& s, double& c)
+{
+    const std::uint64_t field = (bitsOf(x) >> 52) & 0x7ff;
+    if (field == 0x7ff) {
+        s = x - x;
+        c = s;
+        return true;
+    }
+    if (field < 1023 - 27) {
+        s = x;
+        c = 1.0;
+        return true;
+    }
+    return false;
+}
+
+// Sine and cosine of x, the ones asked for, and the path that settled each.
+struct Values {
+    double sine = 0.0;
+    double cosine = 0.0;
+    int sinePath = 0;
+    int cosinePath = 0;
+};
+
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE void compute(double x, bool wantSine, bool wantCosine, Values& v)
+{
+    double& s = v.sine;
+    double& c = v.cosine;
+    int& sinePath = v.sinePath;
+    int& cosinePath = v.cosinePath;
+    if (direct(x, s, c)) {
+        sinePath = trigonometry_paths::kDirect;
+        cosinePath = trigonometry_paths::kDirect;
+        return;
+    }
+    const bool negative = x < 0;
+    FastReduced reduced;
+    const bool reducedWell = reduceFast<Arithmetic>(magnitude(x), reduced);
+    FastSeries<Arithmetic> pieces{};
+    if (reducedWell) {
+        pieces = remainderSeries<Arithmetic>(reduced);
+    }
+    if (wantSine) {
+        double value = 0.0;
+        if (reducedWell && fastValue(reduced, pieces, 0, value)) {
+            s = negative ? -value : value;
+            sinePath = trigonometry_paths::kFast;
+        } else {
+            sinePath = trigonometry_paths::kAccurate + accurateValue(x, false, s);
+        }
+    }
+    if (wantCosine) {
+        double value = 0.0;
+        if (reducedWell && fastValue(reduced, pieces, 1, value)) {
+            c = value;
+            cosinePath = trigonometry_paths::kFast;
+        } else {
+            cosinePath = trigonometry_paths::kAccurate + accurateValue(x, true, c);
+        }
+    }
+}
+
+// The fast path alone, before its rounding test (paths.h's fastSineCosine).
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool fastSineCosine(double radians, double& sinHigh, double& sinLow, double& cosHigh,
+                                                  double& cosLow)
+{
+    double s = 0.0;
+    double c = 0.0;
+    FastReduced reduced;
+    if (direct(radians, s, c) || !reduceFast<Arithmetic>(magnitude(radians), reduced)) {
+        return false;
+    }
+    const FastSeries<Arithmetic> pieces = remainderSeries<Arithmetic>(reduced);
+    fastApproximation(reduced, pieces, 0, sinHigh, sinLow);
+    if (radians < 0) {
+        sinHigh = -sinHigh;
+        sinLow = -sinLow;
+    }
+    fastApproximation(reduced, pieces, 1, cosHigh, cosLow);
+    return true;
+}
+
+// The plain evaluation's sineCosine (sine_cosine.cpp), for the rotation's
+// values when its quick evaluation does not settle them.
+void sineCosinePlain(double radians, double& s, double& c);
+
+#ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
+// The fused evaluation (fused.cpp): the public functions, the test hooks of
+// paths.h and the rotation's single-precision values, each computed with
+// the fused arithmetic. Their names end in Fused: the library's fused
+// multiply-add instructions must all lie in functions so named
+// (tests/check_unfused.cmake).
+double sineFused(double radians);
+double cosineFused(double radians);
+void sineCosineFused(double radians, double& s, double& c);
+void sineCosineTracedFused(double radians, double& s, double& c, int& sinePath, int& cosinePath);
+bool fastSineCosineFused(double radians, double& sinHigh, double& sinLow, double& cosHigh, double& cosLow);
+bool sineCosineSingleFused(double radians, float& s, float& c);
+#endif
+
+#ifdef GEOMETRY_TRIGONOMETRY_FUSED_AT_RUN_TIME
+// Which evaluation the library calls on x86-64: 0 before the first call
+// (then chooseEvaluation() looks at the CPU), 1 the plain one, 2 the fused
+// one. A constant at start, so that a call from another static initializer
+// finds it set.
+extern std::atomic<int> chosenEvaluation;
+int chooseEvaluation();
+#endif
+
+// Whether the library's own calls take the fused evaluation: on x86-64
+// when the CPU and the operating system support FMA, always where every CPU
+// has the instruction, never where the library has none.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool fusedChosen()
+{
+#if defined(GEOMETRY_TRIGONOMETRY_FUSED_AT_RUN_TIME)
+    int chosen = chosenEvaluation.load(std::memory_order_relaxed);
+    if (chosen == 0) {
+        chosen = chooseEvaluation();
+    }
+    return chosen == 2;
+#elif defined(GEOMETRY_TRIGONOMETRY_HAVE_FUSED)
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace trigonometry
+}  // namespace geometry
+
+#endif  // GEOMETRY_TRIGONOMETRY_COMPUTE_H

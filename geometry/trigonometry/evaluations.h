@@ -1,0 +1,31 @@
+// The evaluations of sine and cosine this build has and this CPU can run,
+// for the tests: each must give the same bits. Internal: not installed.
+#ifndef GEOMETRY_TRIGONOMETRY_EVALUATIONS_H
+#define GEOMETRY_TRIGONOMETRY_EVALUATIONS_H
+
+#include <cstddef>
+
+namespace geometry {
+namespace trigonometry_evaluations {
+
+// One evaluation's sine, cosine and sineCosine, the hooks of paths.h
+// (sineCosineTraced, fastSineCosine) and the rotation's single-precision
+// values, all computed with its arithmetic.
+struct Evaluation {
+    const char* name;  // "plain" or "fused"
+    double (*sine)(double radians);
+    double (*cosine)(double radians);
+    void (*sineCosine)(double radians, double& s, double& c);
+    void (*sineCosineTraced)(double radians, double& s, double& c, int& sinePath, int& cosinePath);
+    bool (*fastSineCosine)(double radians, double& sinHigh, double& sinLow, double& cosHigh, double& cosLow);
+    bool (*sineCosineSingle)(double radians, float& s, float& c);
+};
+
+// The plain evaluation first, then the fused one where the library has it
+// and the CPU runs it; the library's own calls take the last.
+const Evaluation* available(std::size_t& count);
+
+}  // namespace trigonometry_evaluations
+}  // namespace geometry
+
+#endif  // GEOMETRY_TRIGONOMETRY_EVALUATIONS_H

@@ -1,0 +1,131 @@
+// The rotation's quick single-precision sine and cosine, written once over
+// an arithmetic (arithmetic.h): single.cpp compiles it plain, fused.cpp
+// fused. Internal to the library.
+#ifndef GEOMETRY_TRIGONOMETRY_QUICK_SINGLE_H
+#define GEOMETRY_TRIGONOMETRY_QUICK_SINGLE_H
+
+#include <cstdint>
+
+#include "geometry/detail/barrier.h"
+#include "geometry/detail/bits.h"
+#include "geometry/trigonometry/arithmetic.h"
+#include "geometry/trigonometry/fast_path.h"
+#include "geometry/trigonometry/integer_reduction.h"
+#include "geometry/trigonometry/reduction.h"
+#include "geometry/trigonometry/tables.h"
+
+namespace geometry {
+namespace trigonometry {
+
+// The rotation's single-precision sine and cosine without the double-double
+// work: plain double arithmetic gives each value to a relative 2^-48, far
+// finer than a float's 2^-24, so the float nearest to the correctly rounded
+// double is almost always plain to see.
+//
+// Reduction as reduceCodyWaite, for 2^-27 <= |x| < 2^20, in plain doubles:
+// r = (second - k * part 3) - k * part 4, two roundings (2^-53 |r| each) and
+// k * part 4's (below k * 2^-141), and the parts' rest (k * 2^-142); kept
+// when |r| >= k * 2^-89, so that r is within 2^-51.9 |r|. Then
+// v = a + (b r + (a (cos r - 1) + b (sin r - r))), with the table's high
+// parts (2^-53 each) and short series (below): with |v| >= |a|/2 and
+// |b r| <= |a| (or a = 0), |v - value| < 2^-48.3 |v|. The float nearest v is then the float nearest
+// the correctly rounded double when v lies more than 2^-47 |v| (the error
+// plus the double's own rounding, 2^-53) inside the float's rounding
+// interval.
+//
+// The fused arithmetic computes five of the multiplies and adds as one
+// fused operation each: k * part 4 subtracted in the reduction, the inner
+// steps of the two series' Horner forms, and b r and a (cos r - 1) added in
+// v. The bounds above hold for it too. Each plain pair p = fl(a b),
+// fl(p + c) was counted with two roundings: within 2^-53 |a b| and within
+// 2^-53 |p + c|. The fused operation rounds once, within
+// 2^-53 |a b + c| <= 2^-53 |p + c| + 2^-106 |a b|, less than the two
+// together; every other operation is the same. So each term of each bound
+// is at most what it was, and |v - value| < 2^-48.3 |v| stands. (In the
+// reduction, k * part 3 is exact in both: k < 2^28 and part 3 has 25 bits;
+// k is the plain one's, so |r| and the kept arguments' bound are too.)
+// quickSingle: whether the float nearest v is surely the float nearest the
+// correctly rounded double of the value v stands for; result gets the float
+// nearest v.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool quickSingle(double v, float& result)
+{
+    const float nearest = static_cast<float>(v);
+    const double wide = nearest;
+    const double distance = magnitude(v - wide);  // exact: v and wide are within a float's ulp
+    const std::uint64_t bits = bitsOf(magnitude(wide));
+    const double power = fromBits(bits & ~kMantissaMask);
+    // Half the float gap below |wide| (the smaller one at a power of two).
+    const double halfGap = power * ((bits & kMantissaMask) == 0 ? 0x1p-25 : 0x1p-24);
+    result = nearest;
+    return distance + magnitude(v) * 0x1p-47 < halfGap;
+}
+
+// The reduced argument and the short series of the plain-double values, for
+// 2^-27 <= |x| < 2^20; false outside that range or when the reduction is
+// not kept.
+struct QuickReduced {
+    double r;
+    double sinTail;  // sin r - r
+    double cosTail;  // cos r - 1
+    unsigned quarter;
+    unsigned step;
+};
+
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool quickReduce(double x, QuickReduced& out)
+{
+    const double ax = magnitude(x);
+    if (!(ax >= 0x1p-27 && ax < 0x1p20)) {  // NaN fails too
+        return false;
+    }
+    double r = ax;
+    unsigned units = 0;
+    if (ax >= 0x1.9p-9) {
+        const double k = nearestSteps(ax);
+        r = Arithmetic::multiplyAdd(-k, tables::kPiOver512Part[3], lessTwoParts(ax, k) - k * tables::kPiOver512Part[2]);
+        if (magnitude(r) < k * 0x1p-89) {
+            return false;
+        }
+        units = stepsInTurn(k);
+    }
+    // sin r - r and cos r - 1 to r^5/120 and r^4/24: the first dropped terms
+    // are below 2^-62 |r| and 2^-59 (|r| < 2^-8.34).
+    const double z = r * r;
+    out.r = r;
+    out.sinTail = r * z * Arithmetic::multiplyAdd(z, 0x1.1111111111111p-7, -0x1.5555555555555p-3);
+    out.cosTail = z * Arithmetic::multiplyAdd(z, 0x1.5555555555555p-5, -0.5);
+    out.quarter = units >> 8;
+    out.step = units & 255;
+    return true;
+}
+
+// v of sin |x| (cosineShift 0) or cos x (1).
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE double quickValue(const QuickReduced& q, unsigned cosineShift)
+{
+    double aHigh;
+    double aLow;
+    double bHigh;
+    double bLow;
+    rowFor(q.quarter + cosineShift, q.step, aHigh, aLow, bHigh, bLow);
+    return aHigh + Arithmetic::multiplyAdd(bHigh, q.r, Arithmetic::multiplyAdd(aHigh, q.cosTail, bHigh * q.sinTail));
+}
+
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool sineCosineSingleQuick(double x, float& s, float& c)
+{
+    QuickReduced q;
+    if (!quickReduce<Arithmetic>(x, q) || !quickSingle(quickValue<Arithmetic>(q, 0), s) ||
+        !quickSingle(quickValue<Arithmetic>(q, 1), c)) {
+        return false;
+    }
+    if (x < 0) {
+        s = -s;
+    }
+    return true;
+}
+
+}  // namespace trigonometry
+}  // namespace geometry
+
+#endif  // GEOMETRY_TRIGONOMETRY_QUICK_SINGLE_H
