@@ -189,7 +189,7 @@ bool fastReduction(double radians, double& high, double& low, unsigned& steps, R
 {
     trigonometry::FastReduced reduced;
     if (!trigonometry::reduceFast<trigonometry::PlainArithmetic>(detail::magnitude(radians), reduced,
-                                                                [&used](Reducer r) { used = r; })) {
+                                                                 [&used](Reducer r) { used = r; })) {
         return false;
     }
     high = reduced.high;
