@@ -34,8 +34,8 @@ constexpr int bodyCount = 16;
 constexpr int stepCount = 4000;
 constexpr double dt = 0.0078125;  // 1/128 s per step
 
-constexpr double airDrag = 0.05;    // deceleration per (m/s)^2
-constexpr double bounceLoss = 1.7;  // 1 + restitution: 70 % of the speed into the floor comes back
+constexpr double airDrag = 0.05;      // deceleration per (m/s)^2
+constexpr double bounceLoss = 1.7;    // 1 + restitution: 70 % of the speed into the floor comes back
 constexpr double turnPerStep = 0.25;  // degrees
 
 // The simulation's whole state. Kept as two arrays so that stableHash can
@@ -51,7 +51,8 @@ World startingWorld()
 {
     World world;
     for (int i = 0; i < bodyCount; ++i) {
-        world.positions[i] = Point(i % 4, 2 + i % 3, i / 4);
+        const int row = i / 4;  // four rows of four
+        world.positions[i] = Point(i % 4, 2 + i % 3, row);
         world.velocities[i] = Vector(i % 5 - 2, 1 + i % 4, 2 - i % 3);
     }
     return world;
