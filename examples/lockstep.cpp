@@ -1,8 +1,9 @@
 // A lockstep simulation, as a game that runs the same simulation on every
 // player's machine would write it: sixteen balls fall under gravity, slow
-// down in the air, bounce on a tilted floor, and the whole arena turns a
-// little about its centre every step. After the last step the program prints
-// one hash of the final state; every machine must print the same one.
+// down in the air, bounce on a sloping floor, and are carried a little way
+// round the vertical through the centre every step, as on a turntable. After
+// the last step the program prints one hash of the final state; every
+// machine must print the same one.
 //
 // Every computation goes through the library's operators and functions
 // (p + v * dt, v * s, -v, dot, length, Matrix4 * Point, rotation): the
