@@ -1,5 +1,5 @@
-# Runs geometry-demo (under EMULATOR when cross-compiled) and checks what it
-# does. Called by CTest as
+# Runs geometry-demo, geometry-scene or the lockstep example (under EMULATOR
+# when cross-compiled) and checks what it does. Called by CTest as
 #   cmake -DMODE=report|write_error|allocation_failure|picture -DPROGRAM=... [-DEMULATOR=...] [-DEXPECTED=...]
 #         [-DOUTPUT=...] [-DLINE_END=LF|CRLF] [-DWHAT=...] -P run_demo.cmake
 

@@ -10,6 +10,9 @@ case $1 in
 start)
     # A server of an earlier run may be one that ends with its last program.
     wineserver -k 2>/dev/null
+    # The server runs in the prefix, which wine makes only at its first
+    # start: in a fresh build tree there is none yet.
+    mkdir -p "${WINEPREFIX:-$HOME/.wine}" || exit 1
     # Neither may keep CTest's output pipes: CTest waits for every process
     # that holds them. The server outlives an interrupted run by five idle
     # minutes at most.

@@ -1,0 +1,125 @@
+// A lockstep simulation, as a game that runs the same simulation on every
+// player's machine would write it: sixteen balls fall under gravity, slow
+// down in the air, bounce on a sloping floor, and are carried a little way
+// round the vertical through the centre every step, as on a turntable. After
+// the last step the program prints one hash of the final state; every
+// machine must print the same one.
+//
+// Every computation goes through the library's operators and functions
+// (p + v * dt, v * s, -v, dot, length, Matrix4 * Point, rotation): the
+// program does no floating-point arithmetic of its own. So its hash is the
+// same on every platform, whatever flags it is built with: the tests build
+// it as the project builds its programs and again with
+// -Ofast -ffast-math -ffp-contract=fast (and -march=native where they run
+// natively), and check both hashes against one committed value. (Linking
+// with -Ofast also makes the CPU flush subnormal numbers to zero; nothing
+// here comes near them, see docs/deterministic-programs.md.)
+#include <geometry/rotation.h>
+#include <geometry/state.h>
+#include <geometry/transform.h>
+#include <geometry/tuple.h>
+
+#include <array>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using geometry::Point;
+using geometry::Vector;
+
+constexpr int bodyCount = 16;
+constexpr int stepCount = 4000;
+constexpr double dt = 0.0078125;  // 1/128 s per step
+
+constexpr double airDrag = 0.05;      // deceleration per (m/s)^2
+constexpr double bounceLoss = 1.7;    // 1 + restitution: 70 % of the speed into the floor comes back
+constexpr double turnPerStep = 0.25;  // degrees
+
+// The simulation's whole state. Kept as two arrays so that stableHash can
+// take each in one call.
+struct World {
+    std::array<Point, bodyCount> positions;
+    std::array<Vector, bodyCount> velocities;
+};
+
+// The same start on every machine: small integers, which convert to double
+// exactly.
+World startingWorld()
+{
+    World world;
+    for (int i = 0; i < bodyCount; ++i) {
+        const int row = i / 4;  // four rows of four
+        world.positions[i] = Point(i % 4, 2 + i % 3, row);
+        world.velocities[i] = Vector(i % 5 - 2, 1 + i % 4, 2 - i % 3);
+    }
+    return world;
+}
+
+void step(World& world, const Vector& gravity, const Point& floorPoint, const Vector& floorNormal,
+          const geometry::Matrix4& turn)
+{
+    for (int i = 0; i < bodyCount; ++i) {
+        Point& p = world.positions[i];
+        Vector& v = world.velocities[i];
+
+        // Gravity, and air drag against the motion growing with the square
+        // of the speed: a = g - v |v| k.
+        const Vector acceleration = gravity - v * geometry::length(v) * airDrag;
+        v += acceleration * dt;
+        p += v * dt;
+
+        // Below the floor: mirror the position back above it, and reflect
+        // the part of the velocity into the floor, losing some of it.
+        const double depth = geometry::dot(p - floorPoint, floorNormal);
+        if (depth < 0.0) {
+            p -= floorNormal * depth * 2.0;
+            const double into = geometry::dot(v, floorNormal);
+            if (into < 0.0) {
+                v -= floorNormal * into * bounceLoss;
+            }
+        }
+
+        // The arena turns about the vertical through its centre, like a
+        // turntable, and carries the balls and their velocities with it (the
+        // floor stays as it is).
+        p = turn * p;
+        v = turn * v;
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    const Vector gravity(0, -9.81, 0);
+    const Point centre(1.5, 0, 1.5);
+    const Vector floorNormal = geometry::normalized(Vector(1, 8, -2));  // a gentle slope
+    // About the vertical through the centre: move the centre to the origin,
+    // turn, move it back.
+    const Vector toCentre = centre - Point(0, 0, 0);
+    const Vector fromCentre = -toCentre;
+    const geometry::Matrix4 turn = geometry::TranslationMatrix(toCentre.x, toCentre.y, toCentre.z) *
+                                   geometry::rotation(geometry::radians(turnPerStep), Vector(0, 1, 0)) *
+                                   geometry::TranslationMatrix(fromCentre.x, fromCentre.y, fromCentre.z);
+
+    World world = startingWorld();
+    for (int n = 0; n < stepCount; ++n) {
+        step(world, gravity, centre, floorNormal, turn);
+    }
+
+    const std::uint64_t hash = geometry::stableHash(world.velocities, geometry::stableHash(world.positions));
+    std::printf("state hash: %016" PRIx64 "\n", hash);
+    // The hash is the program's result: if it did not reach standard output
+    // (a full disk, a closed pipe), say so and fail.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const int error = errno;
+        std::fprintf(stderr, "geometry-lockstep-example: could not write the state hash to standard output: %s\n",
+                     error != 0 ? std::strerror(error) : "write error");
+        return 1;
+    }
+    return 0;
+}
