@@ -121,6 +121,33 @@ TEST(TrigonometryAccurate, EachLevelsApproximationIsWithinItsStatedBound)
     }
 }
 
+// The fixed-point product, floored, where every partial product carries:
+// (1 - u)^2 = 1 - 2u + u^2 and (2 - u)^2 = 4 - 4u + u^2, u the last bit.
+// The approximations above cannot see a carry lost at the lowest limbs,
+// which moves a product by one unit, well inside their bounds.
+TEST(TrigonometryAccurate, TheProductCarriesThroughEveryLimb)
+{
+    struct Case {
+        std::uint32_t factorInteger;   // 1 - u: 0; 2 - u: 1
+        std::uint32_t productInteger;  // 0 or 3
+        std::uint32_t productLowest;   // the fraction's other limbs are all ones
+    };
+    const Case cases[] = {{0, 0, 0xFFFFFFFEU}, {1, 3, 0xFFFFFFFCU}};
+    for (const int words : {8, 16, 32}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << words << " words, " << c.factorInteger + 1 << " - u squared");
+            std::vector<std::uint32_t> factor(words + 1, 0xFFFFFFFFU);
+            factor[words] = c.factorInteger;
+            std::vector<std::uint32_t> expected(words + 1, 0xFFFFFFFFU);
+            expected[0] = c.productLowest;
+            expected[words] = c.productInteger;
+            std::vector<std::uint32_t> product(words + 1, 0);
+            paths::fixedProduct(factor.data(), factor.data(), words, product.data());
+            EXPECT_EQ(product, expected);
+        }
+    }
+}
+
 // Whether the fast path's hi + lo, with its stated error bound 2^-67.5 |hi|
 // (fast_path.h, evaluateFast), may lie on either side of a midpoint
 // between hi and a neighbour: then its rounding is not settled.

@@ -328,6 +328,32 @@ double nearestDoubleOfFixed(const std::uint32_t* limbs, int words)
     return trigonometry::nearestDouble(a);
 }
 
+void fixedProduct(const std::uint32_t* a, const std::uint32_t* b, int words, std::uint32_t* product)
+{
+    if (words == 8) {
+        trigonometry::Fixed<8> x;
+        trigonometry::Fixed<8> y;
+        std::memcpy(x.limb, a, sizeof x.limb);
+        std::memcpy(y.limb, b, sizeof y.limb);
+        const trigonometry::Fixed<8> p = trigonometry::times(x, y);
+        std::memcpy(product, p.limb, sizeof p.limb);
+    } else if (words == 16) {
+        trigonometry::Fixed<16> x;
+        trigonometry::Fixed<16> y;
+        std::memcpy(x.limb, a, sizeof x.limb);
+        std::memcpy(y.limb, b, sizeof y.limb);
+        const trigonometry::Fixed<16> p = trigonometry::times(x, y);
+        std::memcpy(product, p.limb, sizeof p.limb);
+    } else {
+        trigonometry::Fixed<32> x;
+        trigonometry::Fixed<32> y;
+        std::memcpy(x.limb, a, sizeof x.limb);
+        std::memcpy(y.limb, b, sizeof y.limb);
+        const trigonometry::Fixed<32> p = trigonometry::times(x, y);
+        std::memcpy(product, p.limb, sizeof p.limb);
+    }
+}
+
 namespace {
 
 template <int Words>

@@ -57,6 +57,11 @@ bool quickSineCosine(double radians, double& s, double& c);
 // 32; the number between 2^-1000 and 2).
 double nearestDoubleOfFixed(const std::uint32_t* limbs, int words);
 
+// The accurate path's product: floor(a * b / 2^(32 words)) for fixed-point
+// numbers a, b below 2 in units of 2^(-32 words), words + 1 limbs each as
+// for nearestDoubleOfFixed (words is 8, 16 or 32).
+void fixedProduct(const std::uint32_t* a, const std::uint32_t* b, int words, std::uint32_t* product);
+
 // One accurate level's approximation before its rounding test
 // (accurate_path.cpp): |sin x| or |cos x| lies within errorUnits units u =
 // 2^(-32 words) of the number limbs[0] + limbs[1] * 2^32 + ... +
