@@ -1,6 +1,7 @@
-// The paths of sine and cosine one by one: the accurate path and its
-// conversion to double, the stated error bound of each approximation, the
-// thresholds between the paths and the share of arguments each path takes.
+// The paths of sine and cosine one by one: the accurate path, each level's
+// approximation with its error bound, and its conversion to double, the
+// stated error bound of each approximation, the thresholds between the
+// paths and the share of arguments each path takes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,6 +62,88 @@ TEST(TrigonometryAccurate, EachLevelAloneGivesTheCorrectlyRoundedValues)
                 ADD_FAILURE() << testsupport::describe(r.x) << ": settled " << sineSettled << cosineSettled << ", sine "
                               << testsupport::describe(s) << ", cosine " << testsupport::describe(c);
             }
+        }
+    }
+}
+
+// The exact |sin x| or |cos x| in a level's fixed point, floored (it is never
+// an integer there), with the sign and the error bound accurate_path.cpp
+// states for the level: errorUnits = 6 terms + 7 + reductionUnits.
+struct ExactFixed {
+    double x;
+    int cosine;
+    int words;
+    int negative;
+    std::uint32_t terms;
+    std::uint32_t reductionUnits;
+    std::uint32_t errorUnits;
+    std::uint32_t limbs[33];
+};
+
+const ExactFixed kExactFixed[] = {
+#include "data/accurate_approximations.inc"
+};
+
+// Each level's approximation before its rounding test, against the exact
+// value from mpmath: the sign, the bound the rounding test uses (so a
+// looser count fails too), and |approximation - exact| <= errorUnits, that
+// is floor + 1 - errorUnits <= approximation <= floor + errorUnits.
+TEST(TrigonometryAccurate, EachLevelsApproximationIsWithinItsStatedBound)
+{
+    for (const ExactFixed& e : kExactFixed) {
+        SCOPED_TRACE(testing::Message() << testsupport::describe(e.x) << (e.cosine != 0 ? " cosine, " : " sine, ")
+                                        << e.words << " words");
+        paths::AccurateApproximation a{};
+        ASSERT_TRUE(paths::accurateApproximation(e.x, e.cosine != 0, e.words, a));
+        EXPECT_EQ(a.negative, e.negative != 0);
+        EXPECT_EQ(a.terms, e.terms);
+        EXPECT_EQ(a.reductionUnits, e.reductionUnits);
+        EXPECT_EQ(a.errorUnits, e.errorUnits);
+        // approximation - floor, limb by limb: within 2^31 of zero, its
+        // limbs above the lowest are all 0 or all 1 bits.
+        std::uint64_t borrow = 0;
+        std::uint32_t difference[33] = {};
+        for (int i = 0; i <= e.words; ++i) {
+            const std::uint64_t value = std::uint64_t{a.limbs[i]} - e.limbs[i] - borrow;
+            difference[i] = static_cast<std::uint32_t>(value);
+            borrow = (value >> 32) != 0 ? 1 : 0;
+        }
+        const std::uint32_t fill = (difference[0] >> 31) != 0 ? 0xFFFFFFFFU : 0U;
+        bool small = true;
+        for (int i = 1; i <= e.words; ++i) {
+            small = small && difference[i] == fill;
+        }
+        ASSERT_TRUE(small) << "the approximation is off by 2^31 units or more";
+        const std::int64_t off =
+            fill != 0 ? static_cast<std::int64_t>(difference[0]) - (std::int64_t{1} << 32) : difference[0];
+        EXPECT_LE(off, std::int64_t{e.errorUnits});
+        EXPECT_GE(off, 1 - std::int64_t{e.errorUnits});
+    }
+}
+
+// The fixed-point product, floored, where every partial product carries:
+// (1 - u)^2 = 1 - 2u + u^2 and (2 - u)^2 = 4 - 4u + u^2, u the last bit.
+// The approximations above cannot see a carry lost at the lowest limbs,
+// which moves a product by one unit, well inside their bounds.
+TEST(TrigonometryAccurate, TheProductCarriesThroughEveryLimb)
+{
+    struct Case {
+        std::uint32_t factorInteger;   // 1 - u: 0; 2 - u: 1
+        std::uint32_t productInteger;  // 0 or 3
+        std::uint32_t productLowest;   // the fraction's other limbs are all ones
+    };
+    const Case cases[] = {{0, 0, 0xFFFFFFFEU}, {1, 3, 0xFFFFFFFCU}};
+    for (const int words : {8, 16, 32}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << words << " words, " << c.factorInteger + 1 << " - u squared");
+            std::vector<std::uint32_t> factor(words + 1, 0xFFFFFFFFU);
+            factor[words] = c.factorInteger;
+            std::vector<std::uint32_t> expected(words + 1, 0xFFFFFFFFU);
+            expected[0] = c.productLowest;
+            expected[words] = c.productInteger;
+            std::vector<std::uint32_t> product(words + 1, 0);
+            paths::fixedProduct(factor.data(), factor.data(), words, product.data());
+            EXPECT_EQ(product, expected);
         }
     }
 }

@@ -155,9 +155,11 @@ double nearestDouble(const Fixed<Words>& a)
 // integer: for errors below X in the term before, X/6 + (2 rError + 3)/6 + 1
 // after, so at most max(rError, 5.5) u in every term (rError <= 4). The
 // first dropped term is computed as 0, so it and everything after it are
-// below 1.2 * 5.5 u. Returns the sum; errorUnits gets a bound on its error.
+// below 1.2 * 5.5 u. Returns the sum; errorUnits gets a bound on its error,
+// 6 u for each of the terms summed and 7 u for the ones dropped, and terms
+// the number of terms summed (the leading r or 1 included).
 template <int Words>
-Fixed<Words> taylorSum(const Fixed<Words>& r, bool cosine, Limb& errorUnits)
+Fixed<Words> taylorSum(const Fixed<Words>& r, bool cosine, Limb& errorUnits, Limb& terms)
 {
     const Fixed<Words> square = times(r, r);
     Fixed<Words> positive = zero<Words>();
@@ -171,7 +173,7 @@ Fixed<Words> taylorSum(const Fixed<Words>& r, bool cosine, Limb& errorUnits)
         positive = r;
         term = dividedBy(times(r, square), 6);
     }
-    Limb terms = 1;
+    terms = 1;
     while (!allZero(term)) {
         addTo((n & 1) != 0 ? negative : positive, term);
         ++terms;
@@ -183,8 +185,21 @@ Fixed<Words> taylorSum(const Fixed<Words>& r, bool cosine, Limb& errorUnits)
     return minus(positive, negative);
 }
 
+// A level's approximation before the rounding test: |sin x| or |cos x| is
+// within errorUnits u of value, and negative is the sign.
 template <int Words>
-bool accurateLevel(double x, bool cosine, double& result)
+struct Approximation {
+    Fixed<Words> value;
+    bool negative;
+    Limb errorUnits;  // 6 terms + 7 (taylorSum) + rError
+    Limb terms;       // Taylor terms summed
+    Limb rError;      // error of the reduced argument r: 0, or 3 u after a reduction
+};
+
+// False when r is 0 (x a multiple of pi/2 to within the level's precision):
+// then the level says nothing.
+template <int Words>
+bool approximate(double x, bool cosine, Approximation<Words>& approximation)
 {
     const double ax = magnitude(x);
     Fixed<Words> r = zero<Words>();
@@ -232,7 +247,7 @@ bool accurateLevel(double x, bool cosine, double& result)
     const unsigned which = (quarter + (cosine ? 1U : 0U)) & 3;
     const bool useCosine = (which & 1) != 0;
     Limb errorUnits = 0;
-    const Fixed<Words> value = taylorSum(r, useCosine, errorUnits);
+    approximation.value = taylorSum(r, useCosine, errorUnits, approximation.terms);
     errorUnits += rError;  // sin and cos change by at most |dr|
     bool negative = which >= 2;
     if (!useCosine && rNegative) {
@@ -241,6 +256,22 @@ bool accurateLevel(double x, bool cosine, double& result)
     if (!cosine && x < 0) {
         negative = !negative;
     }
+    approximation.negative = negative;
+    approximation.errorUnits = errorUnits;
+    approximation.rError = rError;
+    return true;
+}
+
+template <int Words>
+bool accurateLevel(double x, bool cosine, double& result)
+{
+    Approximation<Words> approximation;
+    if (!approximate(x, cosine, approximation)) {
+        return false;
+    }
+    const Fixed<Words>& value = approximation.value;
+    const Limb errorUnits = approximation.errorUnits;
+    const bool negative = approximation.negative;
     Fixed<Words> errorFixed = zero<Words>();
     errorFixed.limb[0] = errorUnits;
     if (less(value, plusUnits(errorFixed, errorUnits))) {
@@ -295,6 +326,61 @@ double nearestDoubleOfFixed(const std::uint32_t* limbs, int words)
     trigonometry::Fixed<32> a;
     std::memcpy(a.limb, limbs, sizeof a.limb);
     return trigonometry::nearestDouble(a);
+}
+
+void fixedProduct(const std::uint32_t* a, const std::uint32_t* b, int words, std::uint32_t* product)
+{
+    if (words == 8) {
+        trigonometry::Fixed<8> x;
+        trigonometry::Fixed<8> y;
+        std::memcpy(x.limb, a, sizeof x.limb);
+        std::memcpy(y.limb, b, sizeof y.limb);
+        const trigonometry::Fixed<8> p = trigonometry::times(x, y);
+        std::memcpy(product, p.limb, sizeof p.limb);
+    } else if (words == 16) {
+        trigonometry::Fixed<16> x;
+        trigonometry::Fixed<16> y;
+        std::memcpy(x.limb, a, sizeof x.limb);
+        std::memcpy(y.limb, b, sizeof y.limb);
+        const trigonometry::Fixed<16> p = trigonometry::times(x, y);
+        std::memcpy(product, p.limb, sizeof p.limb);
+    } else {
+        trigonometry::Fixed<32> x;
+        trigonometry::Fixed<32> y;
+        std::memcpy(x.limb, a, sizeof x.limb);
+        std::memcpy(y.limb, b, sizeof y.limb);
+        const trigonometry::Fixed<32> p = trigonometry::times(x, y);
+        std::memcpy(product, p.limb, sizeof p.limb);
+    }
+}
+
+namespace {
+
+template <int Words>
+bool approximationAt(double x, bool cosine, AccurateApproximation& out)
+{
+    trigonometry::Approximation<Words> a;
+    if (!trigonometry::approximate(x, cosine, a)) {
+        return false;
+    }
+    for (std::uint32_t& l : out.limbs) {
+        l = 0;
+    }
+    std::memcpy(out.limbs, a.value.limb, sizeof a.value.limb);
+    out.negative = a.negative;
+    out.errorUnits = a.errorUnits;
+    out.terms = a.terms;
+    out.reductionUnits = a.rError;
+    return true;
+}
+
+}  // namespace
+
+bool accurateApproximation(double radians, bool cosine, int words, AccurateApproximation& approximation)
+{
+    return words == 8    ? approximationAt<8>(radians, cosine, approximation)
+           : words == 16 ? approximationAt<16>(radians, cosine, approximation)
+                         : approximationAt<32>(radians, cosine, approximation);
 }
 
 }  // namespace trigonometry_paths

@@ -1,7 +1,15 @@
 // Reads arguments as hex floats, one per line, and prints each with its
 // sine and cosine, the path that settled each, the fast path's double-double
-// values and reduction, and the rotation's plain-double values, for
+// values and reduction, the rotation's plain-double values and each accurate
+// level's fixed-point approximation with its error bound, for
 // check_trigonometry.py to compare with a multi-precision computation.
+//
+// The accurate levels close each line: six fields, the sine at 256, 512 and
+// 1024 bits, then the cosine, each "-" where the level does not apply (the
+// arguments of the direct path) or declines (its reduced argument is 0),
+// else SIGN0xHEX,BOUND,TERMS,REDUCTION: the approximation as a hex integer
+// in units of the level's last bit, its error bound in those units and the
+// two counts it is made of (paths.h, accurateApproximation).
 //
 //   geometry-trigonometry-probe [EVALUATION]
 //
@@ -9,12 +17,32 @@
 // default the library's own choice. "--list" prints the names of those
 // this CPU runs instead, one a line. The reduction and the rotation's
 // plain-double values are the plain arithmetic's in every evaluation.
+#include <cinttypes>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "geometry/trigonometry/evaluations.h"
 #include "geometry/trigonometry/paths.h"
+
+namespace {
+
+void printAccurate(double x, bool cosine, int words, bool applies)
+{
+    geometry::trigonometry_paths::AccurateApproximation a{};
+    if (!applies || !geometry::trigonometry_paths::accurateApproximation(x, cosine, words, a)) {
+        std::printf(" -");
+        return;
+    }
+    std::printf(" %s0x", a.negative ? "-" : "");
+    for (int i = words; i >= 0; --i) {
+        std::printf("%08" PRIx32, a.limbs[i]);
+    }
+    std::printf(",%" PRIu32 ",%" PRIu32 ",%" PRIu32, a.errorUnits, a.terms, a.reductionUnits);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -57,9 +85,15 @@ int main(int argc, char** argv)
                              geometry::trigonometry_paths::fastReduction(x, reduced[0], reduced[1], steps, used);
         double quick[2] = {0.0, 0.0};
         const bool quickApplies = geometry::trigonometry_paths::quickSineCosine(x, quick[0], quick[1]);
-        std::printf("%a %a %a %a %a %d %d %d %a %a %a %a %d %u %a %a %d %a %a\n", x, s, c, alone[0], alone[1], sinePath,
+        std::printf("%a %a %a %a %a %d %d %d %a %a %a %a %d %u %a %a %d %a %a", x, s, c, alone[0], alone[1], sinePath,
                     cosinePath, fastApplies ? 1 : 0, fast[0], fast[1], fast[2], fast[3], reduces ? 1 : 0, steps,
                     reduced[0], reduced[1], quickApplies ? 1 : 0, quick[0], quick[1]);
+        for (const bool cosine : {false, true}) {
+            for (const int words : {8, 16, 32}) {
+                printAccurate(x, cosine, words, sinePath != geometry::trigonometry_paths::kDirect);
+            }
+        }
+        std::printf("\n");
     }
     return 0;
 }
