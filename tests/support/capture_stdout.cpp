@@ -11,7 +11,12 @@ namespace testsupport {
 StdoutCapture::StdoutCapture() : savedFd_(-1), captureFd_(-1)
 {
     std::fflush(stdout);
-    std::FILE* file = std::tmpfile();
+    // Under wine, tmpfile() now and then fails while other test programs
+    // make theirs at the same moment; a few more tries get a file.
+    std::FILE* file = nullptr;
+    for (int attempt = 0; attempt < 10 && file == nullptr; ++attempt) {
+        file = std::tmpfile();
+    }
     if (file == nullptr) {
         throw std::runtime_error("cannot create a temporary file");
     }
