@@ -140,14 +140,14 @@ bool Matrix4::invert(const Matrix4& a)
 
 Matrix4 operator*(const Matrix4& a, const Matrix4& b)
 {
-    Matrix4 product;
+    Matrix4 product{Matrix4::Unset()};
     kernels::product(a.m, b.m, product.m);
     return product;
 }
 
 Matrix4 transposed(const Matrix4& a)
 {
-    Matrix4 result;
+    Matrix4 result{Matrix4::Unset()};
     result.transpose(a);
     return result;
 }

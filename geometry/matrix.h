@@ -49,6 +49,17 @@ public:
     /// translations and power-of-two scales invert exactly, other
     /// well-conditioned matrices to within a few units in the last place.
     [[nodiscard]] bool invert(const Matrix4& a);
+
+private:
+    // A matrix whose elements are left unset, for the value functions below
+    // that write all sixteen before anything reads them. Writing the
+    // identity first would cost more than the stores themselves: the caller
+    // then copies the result out while both sets of stores are in flight.
+    struct Unset {};
+    explicit Matrix4(Unset) {}
+
+    friend Matrix4 operator*(const Matrix4& a, const Matrix4& b);
+    friend Matrix4 transposed(const Matrix4& a);
 };
 
 // ---------------------------------------------------------------------------
