@@ -174,10 +174,17 @@ __attribute__((target("avx"))) inline void transformAvx(const __m256d (&columns)
 
 __attribute__((target("avx"))) void applyAvx(const Elements& m, double* first, std::size_t count)
 {
-    __m256d columns[4];
-    for (int k = 0; k < 4; ++k) {
-        columns[k] = _mm256_set_pd(m[3][k], m[2][k], m[1][k], m[0][k]);
-    }
+    // Rows 0 and 2, and rows 1 and 3, side by side, then interleaved:
+    // columns 0 and 1 from the first two elements of each row, 2 and 3 from
+    // the last two. Four loads and four shuffles, where building each
+    // column element by element takes sixteen loads.
+    const __m256d rows02Left = _mm256_loadu2_m128d(&m[2][0], &m[0][0]);  // m00 m01 | m20 m21
+    const __m256d rows13Left = _mm256_loadu2_m128d(&m[3][0], &m[1][0]);  // m10 m11 | m30 m31
+    const __m256d rows02Right = _mm256_loadu2_m128d(&m[2][2], &m[0][2]);
+    const __m256d rows13Right = _mm256_loadu2_m128d(&m[3][2], &m[1][2]);
+    const __m256d columns[4] = {
+        _mm256_unpacklo_pd(rows02Left, rows13Left), _mm256_unpackhi_pd(rows02Left, rows13Left),
+        _mm256_unpacklo_pd(rows02Right, rows13Right), _mm256_unpackhi_pd(rows02Right, rows13Right)};
     // Two tuples a round, so that their independent sums overlap.
     std::size_t i = 0;
     for (; i + 2 <= count; i += 2) {
