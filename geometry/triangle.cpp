@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -50,13 +51,16 @@ Triangle::Triangle(const Matrix4& a, const Triangle& b) : Triangle(*b.vertex0, *
 void Triangle::transform(const Matrix4& a)
 {
     Point* const vertices[3] = {vertex0, vertex1, vertex2};
-    Tuple4 tuples[3];
+    // Plain doubles, not Tuple4s: a default-constructed tuple would first be
+    // written with (0, 0, 0, 1), and the loads of the copy back would then
+    // wait for three generations of stores to the same place.
+    double tuples[3][4];
     for (int i = 0; i < 3; ++i) {
-        tuples[i] = *vertices[i];
+        std::memcpy(tuples[i], &vertices[i]->x, sizeof tuples[i]);
     }
-    kernels::apply(a.m, &tuples[0].x, 3);
+    kernels::apply(a.m, tuples[0], 3);
     for (int i = 0; i < 3; ++i) {
-        static_cast<Tuple4&>(*vertices[i]) = tuples[i];
+        std::memcpy(&vertices[i]->x, tuples[i], sizeof tuples[i]);
     }
 }
 
@@ -151,7 +155,9 @@ Vector Triangle::unitNormal() const
     Vector edge1(*vertex0, *vertex1);
     Vector edge2(*vertex0, *vertex2);
     unitCross(edge1, edge2);
-    return edge1;
+    // The result is written once, at the end, rather than worked on in the
+    // caller's memory: the caller's copy of it would wait for every store.
+    return Vector(edge1.x, edge1.y, edge1.z);
 }
 
 Vector* Triangle::normal() const
