@@ -22,6 +22,7 @@
 #define GEOMETRY_QUATERNION_H
 
 #include "geometry/detail/orders.h"
+#include "geometry/detail/packed.h"
 #include "geometry/matrix.h"
 #include "geometry/tuple.h"
 
@@ -171,13 +172,13 @@ GEOMETRY_INLINE_QUATERNION Quaternion conjugate(const Quaternion& q)
 
 GEOMETRY_INLINE_QUATERNION Vector rotate(const Quaternion& q, const Vector& v)
 {
-    const detail::Xyz r = detail::rotated({q.w, q.x, q.y, q.z}, v.x, v.y, v.z);
+    const detail::Xyz r = detail::lanes::rotated({q.w, q.x, q.y, q.z}, &v.x);
     return Vector(r.x, r.y, r.z);
 }
 
 GEOMETRY_INLINE_QUATERNION Point rotate(const Quaternion& q, const Point& p)
 {
-    const detail::Xyz r = detail::rotated({q.w, q.x, q.y, q.z}, p.x, p.y, p.z);
+    const detail::Xyz r = detail::lanes::rotated({q.w, q.x, q.y, q.z}, &p.x);
     return Point(r.x, r.y, r.z);
 }
 

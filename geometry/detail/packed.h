@@ -335,6 +335,32 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz hamiltonProduct(const Wxyz& q, const Wxyz& r)
 #endif
 }
 
+// orders.h's rotated: the same two cross products, t = (a x v) + (a x v),
+// and (v + w*t) + a x t, in lanes 0 to 2 of one AVX register. Lane k of a
+// cross product b x c is b[k+1] * c[k+2] - b[k+2] * c[k+1], indices modulo
+// 3: the scalar component's two rounded products and rounded difference.
+// xyzw points to the tuple's four doubles, read as one load; lane 3 computes
+// on its w and q's w and is dropped. Moving lanes is exact.
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz rotated(const Wxyz& q, const double* xyzw)
+{
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+    const Lanes4 qs = pin(Lanes4{q.w, q.x, q.y, q.z});
+    const Lanes4 v = pin(Lanes4{xyzw[0], xyzw[1], xyzw[2], xyzw[3]});
+    const Lanes4 w = __builtin_shufflevector(qs, qs, 0, 0, 0, 0);
+    const Lanes4 aYzx = __builtin_shufflevector(qs, qs, 2, 3, 1, 0);
+    const Lanes4 aZxy = __builtin_shufflevector(qs, qs, 3, 1, 2, 0);
+    const Lanes4 av = pin(pin(aYzx * __builtin_shufflevector(v, v, 2, 0, 1, 3)) -
+                          pin(aZxy * __builtin_shufflevector(v, v, 1, 2, 0, 3)));
+    const Lanes4 t = pin(av + av);
+    const Lanes4 at = pin(pin(aYzx * __builtin_shufflevector(t, t, 2, 0, 1, 3)) -
+                          pin(aZxy * __builtin_shufflevector(t, t, 1, 2, 0, 3)));
+    const Lanes4 r = pin(pin(v + pin(w * t)) + at);
+    return {r[0], r[1], r[2]};
+#else
+    return detail::rotated(q, xyzw[0], xyzw[1], xyzw[2]);
+#endif
+}
+
 }  // namespace lanes
 }  // namespace detail
 }  // namespace geometry
