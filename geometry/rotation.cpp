@@ -3,11 +3,13 @@
 #define GEOMETRY_OUT_OF_LINE_CALLS
 #include "geometry/rotation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
+#include "geometry/detail/packed.h"
 #include "geometry/rodrigues.h"
 #include "geometry/trigonometry.h"
 #include "geometry/tuple.h"
@@ -35,7 +37,8 @@ Kind of(const Vector& axis, double& x, double& y, double& z)
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(az)) {
         return Kind::invalid;
     }
-    const double largest = std::fmax(std::fabs(ax), std::fmax(std::fabs(ay), std::fabs(az)));
+    // All three are finite here, where max and fmax agree; fmax is a call.
+    const double largest = std::max(std::fabs(ax), std::max(std::fabs(ay), std::fabs(az)));
     if (largest == 0.0) {
         return Kind::zero;
     }
@@ -51,7 +54,7 @@ Kind of(const Vector& axis, double& x, double& y, double& z)
         ay *= 0x1p600;
         az *= 0x1p600;
     }
-    detail::normalize(ax, ay, az);
+    detail::lanes::normalize(ax, ay, az);  // orders.h's normalize, divisions packed
     x = ax;
     y = ay;
     z = az;
@@ -64,13 +67,18 @@ namespace {
 
 // NaN in all nine elements of the rotation block of m; row 3 and column 3
 // kept.
-Matrix4 withoutBlock(Matrix4 m)
+void clearBlock(Matrix4& m)
 {
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
             m.m[r][c] = std::numeric_limits<double>::quiet_NaN();
         }
     }
+}
+
+Matrix4 withoutBlock(Matrix4 m)
+{
+    clearBlock(m);
     return m;
 }
 
@@ -95,11 +103,18 @@ Matrix4 rotation(double radians, const Vector& axis)
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
+    // One result, returned from every branch, so that it is built in the
+    // caller's place and not copied there.
+    Matrix4 result;
     switch (unit_axis::of(axis, x, y, z)) {
         case unit_axis::Kind::zero:
-            return std::isfinite(radians) ? Matrix4() : withoutBlock(Matrix4());
+            if (!std::isfinite(radians)) {
+                clearBlock(result);
+            }
+            return result;
         case unit_axis::Kind::invalid:
-            return withoutBlock(Matrix4());
+            clearBlock(result);
+            return result;
         case unit_axis::Kind::unit:
             break;
     }
@@ -107,7 +122,6 @@ Matrix4 rotation(double radians, const Vector& axis)
     double s = 0.0;
     double c = 0.0;
     sineCosine(radians, s, c);  // NaN for an infinite or NaN angle
-    Matrix4 result;
     setRodriguesBlock(x, y, z, s, c, result.m);  // RotationMatrix's groupings
     return result;
 }

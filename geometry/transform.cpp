@@ -1,10 +1,34 @@
 #include "geometry/transform.h"
 
+#include <cstring>
+
 #include "geometry/rodrigues.h"
 #include "geometry/trigonometry/single.h"
 #include "geometry/tuple.h"
 
 namespace geometry {
+
+namespace {
+
+// to[0] = first and to[1] = second, in one store where the compiler has
+// vectors of two doubles.
+#if defined(__GNUC__) || defined(__clang__)
+typedef double Pair __attribute__((vector_size(16)));
+
+void storePair(double* to, double first, double second)
+{
+    const Pair pair = {first, second};
+    std::memcpy(to, &pair, sizeof pair);
+}
+#else
+void storePair(double* to, double first, double second)
+{
+    to[0] = first;
+    to[1] = second;
+}
+#endif
+
+}  // namespace
 
 void setRodriguesBlock(double x, double y, double z, double s, double c, double (&m)[4][4])
 {
@@ -20,15 +44,15 @@ void setRodriguesBlock(double x, double y, double z, double s, double c, double 
     const double sy = s * y;
     const double sz = s * z;
 
-    m[0][0] = xx + (1.0 - xx) * c;
-    m[0][1] = xyt - sz;
-    m[0][2] = xzt + sy;
-    m[1][0] = xyt + sz;
-    m[1][1] = yy + (1.0 - yy) * c;
-    m[1][2] = yzt - sx;
-    m[2][0] = xzt - sy;
-    m[2][1] = yzt + sx;
-    m[2][2] = zz + (1.0 - zz) * c;
+    // In pairs, column 3 with the identity's +0.0: a caller that copies
+    // the matrix soon after reads it in pairs or rows, and a read that spans
+    // two separate stores waits until both reach the cache.
+    storePair(&m[0][0], xx + (1.0 - xx) * c, xyt - sz);
+    storePair(&m[0][2], xzt + sy, 0.0);
+    storePair(&m[1][0], xyt + sz, yy + (1.0 - yy) * c);
+    storePair(&m[1][2], yzt - sx, 0.0);
+    storePair(&m[2][0], xzt - sy, yzt + sx);
+    storePair(&m[2][2], zz + (1.0 - zz) * c, 0.0);
 }
 
 TranslationMatrix::TranslationMatrix(double tx, double ty, double tz) : Matrix4()
