@@ -1,34 +1,11 @@
 #include "geometry/transform.h"
 
-#include <cstring>
-
 #include "geometry/rodrigues.h"
+#include "geometry/store_pair.h"
 #include "geometry/trigonometry/single.h"
 #include "geometry/tuple.h"
 
 namespace geometry {
-
-namespace {
-
-// to[0] = first and to[1] = second, in one store where the compiler has
-// vectors of two doubles.
-#if defined(__GNUC__) || defined(__clang__)
-typedef double Pair __attribute__((vector_size(16)));
-
-void storePair(double* to, double first, double second)
-{
-    const Pair pair = {first, second};
-    std::memcpy(to, &pair, sizeof pair);
-}
-#else
-void storePair(double* to, double first, double second)
-{
-    to[0] = first;
-    to[1] = second;
-}
-#endif
-
-}  // namespace
 
 void setRodriguesBlock(double x, double y, double z, double s, double c, double (&m)[4][4])
 {
@@ -44,9 +21,7 @@ void setRodriguesBlock(double x, double y, double z, double s, double c, double 
     const double sy = s * y;
     const double sz = s * z;
 
-    // In pairs, column 3 with the identity's +0.0: a caller that copies
-    // the matrix soon after reads it in pairs or rows, and a read that spans
-    // two separate stores waits until both reach the cache.
+    // In pairs (store_pair.h), column 3 with the identity's +0.0.
     storePair(&m[0][0], xx + (1.0 - xx) * c, xyt - sz);
     storePair(&m[0][2], xzt + sy, 0.0);
     storePair(&m[1][0], xyt + sz, yy + (1.0 - yy) * c);

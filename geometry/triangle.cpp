@@ -11,6 +11,7 @@
 #include "geometry/detail/orders.h"
 #include "geometry/kernels.h"
 #include "geometry/matrix.h"
+#include "geometry/store_pair.h"
 
 namespace geometry {
 
@@ -155,9 +156,12 @@ Vector Triangle::unitNormal() const
     Vector edge1(*vertex0, *vertex1);
     Vector edge2(*vertex0, *vertex2);
     unitCross(edge1, edge2);
-    // The result is written once, at the end, rather than worked on in the
-    // caller's memory: the caller's copy of it would wait for every store.
-    return Vector(edge1.x, edge1.y, edge1.z);
+    // Written once, at the end, in pairs (store_pair.h), rather than worked
+    // on in the caller's memory.
+    Vector normal(0.0, 0.0, 0.0);
+    storePair(&normal.x, edge1.x, edge1.y);
+    storePair(&normal.z, edge1.z, 0.0);
+    return normal;
 }
 
 Vector* Triangle::normal() const
