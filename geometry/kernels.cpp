@@ -182,9 +182,9 @@ __attribute__((target("avx"))) void applyAvx(const Elements& m, double* first, s
     const __m256d rows13Left = _mm256_loadu2_m128d(&m[3][0], &m[1][0]);  // m10 m11 | m30 m31
     const __m256d rows02Right = _mm256_loadu2_m128d(&m[2][2], &m[0][2]);
     const __m256d rows13Right = _mm256_loadu2_m128d(&m[3][2], &m[1][2]);
-    const __m256d columns[4] = {
-        _mm256_unpacklo_pd(rows02Left, rows13Left), _mm256_unpackhi_pd(rows02Left, rows13Left),
-        _mm256_unpacklo_pd(rows02Right, rows13Right), _mm256_unpackhi_pd(rows02Right, rows13Right)};
+    const __m256d columns[4] = {_mm256_unpacklo_pd(rows02Left, rows13Left), _mm256_unpackhi_pd(rows02Left, rows13Left),
+                                _mm256_unpacklo_pd(rows02Right, rows13Right),
+                                _mm256_unpackhi_pd(rows02Right, rows13Right)};
     // Two tuples a round, so that their independent sums overlap.
     std::size_t i = 0;
     for (; i + 2 <= count; i += 2) {

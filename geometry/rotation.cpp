@@ -121,7 +121,7 @@ Matrix4 rotation(double radians, const Vector& axis)
 
     double s = 0.0;
     double c = 0.0;
-    sineCosine(radians, s, c);  // NaN for an infinite or NaN angle
+    sineCosine(radians, s, c);                   // NaN for an infinite or NaN angle
     setRodriguesBlock(x, y, z, s, c, result.m);  // RotationMatrix's groupings
     return result;
 }
