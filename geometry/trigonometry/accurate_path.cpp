@@ -311,46 +311,47 @@ bool accurate(double x, bool cosine, int words, double& result)
 
 namespace trigonometry_paths {
 
+namespace {
+
+// The fixed-point number of Words limbs at limbs, least significant first.
+template <int Words>
+trigonometry::Fixed<Words> fromLimbs(const std::uint32_t* limbs)
+{
+    trigonometry::Fixed<Words> a;
+    std::memcpy(a.limb, limbs, sizeof a.limb);
+    return a;
+}
+
+template <int Words>
+double nearestDoubleAt(const std::uint32_t* limbs)
+{
+    return trigonometry::nearestDouble(fromLimbs<Words>(limbs));
+}
+
+template <int Words>
+void fixedProductAt(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* product)
+{
+    const trigonometry::Fixed<Words> p = trigonometry::times(fromLimbs<Words>(a), fromLimbs<Words>(b));
+    std::memcpy(product, p.limb, sizeof p.limb);
+}
+
+}  // namespace
+
 double nearestDoubleOfFixed(const std::uint32_t* limbs, int words)
 {
-    if (words == 8) {
-        trigonometry::Fixed<8> a;
-        std::memcpy(a.limb, limbs, sizeof a.limb);
-        return trigonometry::nearestDouble(a);
-    }
-    if (words == 16) {
-        trigonometry::Fixed<16> a;
-        std::memcpy(a.limb, limbs, sizeof a.limb);
-        return trigonometry::nearestDouble(a);
-    }
-    trigonometry::Fixed<32> a;
-    std::memcpy(a.limb, limbs, sizeof a.limb);
-    return trigonometry::nearestDouble(a);
+    return words == 8    ? nearestDoubleAt<8>(limbs)
+           : words == 16 ? nearestDoubleAt<16>(limbs)
+                         : nearestDoubleAt<32>(limbs);
 }
 
 void fixedProduct(const std::uint32_t* a, const std::uint32_t* b, int words, std::uint32_t* product)
 {
     if (words == 8) {
-        trigonometry::Fixed<8> x;
-        trigonometry::Fixed<8> y;
-        std::memcpy(x.limb, a, sizeof x.limb);
-        std::memcpy(y.limb, b, sizeof y.limb);
-        const trigonometry::Fixed<8> p = trigonometry::times(x, y);
-        std::memcpy(product, p.limb, sizeof p.limb);
+        fixedProductAt<8>(a, b, product);
     } else if (words == 16) {
-        trigonometry::Fixed<16> x;
-        trigonometry::Fixed<16> y;
-        std::memcpy(x.limb, a, sizeof x.limb);
-        std::memcpy(y.limb, b, sizeof y.limb);
-        const trigonometry::Fixed<16> p = trigonometry::times(x, y);
-        std::memcpy(product, p.limb, sizeof p.limb);
+        fixedProductAt<16>(a, b, product);
     } else {
-        trigonometry::Fixed<32> x;
-        trigonometry::Fixed<32> y;
-        std::memcpy(x.limb, a, sizeof x.limb);
-        std::memcpy(y.limb, b, sizeof y.limb);
-        const trigonometry::Fixed<32> p = trigonometry::times(x, y);
-        std::memcpy(product, p.limb, sizeof p.limb);
+        fixedProductAt<32>(a, b, product);
     }
 }
 
