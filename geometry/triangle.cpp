@@ -1,6 +1,7 @@
 #include "geometry/triangle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -119,8 +120,11 @@ void Triangle::print() const
 
 namespace {
 
-// Replaces edge1 by the unit normal edge1 x edge2 (see unitNormal).
-GEOMETRY_DETAIL_ALWAYS_INLINE void unitCross(Vector& edge1, Vector& edge2)
+// Scales both edges by the power of two that brings their largest
+// component into [2^510, 2^511) when it lies outside [2^-100, 2^511] and is
+// finite and nonzero; leaves them alone otherwise. Out of line: rarely
+// taken.
+void rescaleEdges(Vector& edge1, Vector& edge2)
 {
     // The largest magnitude, on the bits: +inf for an infinite component, a
     // NaN for a NaN one.
@@ -144,6 +148,26 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void unitCross(Vector& edge1, Vector& edge2)
         for (double* component : components) {
             *component = detail::timesPowerOfTwo(*component, k);
         }
+    }
+}
+
+// True when the largest magnitude among the edges' components lies in
+// [2^-100, 2^511], in floating point: the common case, in a few
+// instructions. max may pass over a NaN component; the edges then count as
+// in range, and rescaleEdges, which sees the NaN, would leave them alone too.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool edgesInRange(const Vector& edge1, const Vector& edge2)
+{
+    const double largest1 = std::max(std::max(std::fabs(edge1.x), std::fabs(edge1.y)), std::fabs(edge1.z));
+    const double largest2 = std::max(std::max(std::fabs(edge2.x), std::fabs(edge2.y)), std::fabs(edge2.z));
+    const double largest = std::max(largest1, largest2);
+    return largest >= 0x1p-100 && largest <= 0x1p511;
+}
+
+// Replaces edge1 by the unit normal edge1 x edge2 (see unitNormal).
+GEOMETRY_DETAIL_ALWAYS_INLINE void unitCross(Vector& edge1, Vector& edge2)
+{
+    if (!edgesInRange(edge1, edge2)) {
+        rescaleEdges(edge1, edge2);
     }
     edge1.cross(edge1, edge2);  // cross reads both operands before writing
     edge1.normalize();
