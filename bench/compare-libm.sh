@@ -22,27 +22,20 @@ for ((round = 1; round <= rounds; ++round)); do
         --benchmark_min_time=0.2 --benchmark_format=json --benchmark_out="$out/$round.json" >/dev/null 2>&1
 done
 
-python3 - "$out" <<'PY'
-import glob, json, os, statistics, sys
-# times[name] = [(round file, ns), ...]
-times = {}
-for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
-    for b in json.load(open(path))["benchmarks"]:
-        if b.get("run_type") == "iteration":
-            times.setdefault(b["run_name"], []).append((path, b["cpu_time"]))
+PYTHONPATH="$root/bench" python3 - "$out" <<'PY'
+import sys
+import results
+
+times = results.load(sys.argv[1], by_build=False)
 
 # On a shared host there are stretches in which every call and return costs
-# more; the allocation probe shows them. A round is quiet when its probe
-# median is within 25% of the fastest round's.
+# more; the allocation probe shows them (see results.quiet_files).
 PROBE = "allocation probe/machine"
-per_round = {}
-for path, ns in times[PROBE]:
-    per_round.setdefault(path, []).append(ns)
-probe = {path: statistics.median(v) for path, v in per_round.items()}
-quiet = {path for path, m in probe.items() if m <= 1.25 * min(probe.values())}
+quiet, rounds = results.quiet_files(times, PROBE)
+every = {path for values in times.values() for path, _ in values}
 
 def table(rounds, title):
-    m = {name: statistics.median([ns for path, ns in v if path in rounds]) for name, v in times.items()}
+    m = {name: results.median(times, name, rounds) for name in times}
     print(title)
     print("| arguments | evaluation | sin + cos (C library) | sine + cosine | ratio | sineCosine | ratio |")
     print("|---|---|---|---|---|---|---|")
@@ -65,6 +58,6 @@ def table(rounds, title):
     print("| the rotation's single-precision sine and cosine | %s | | | | | |" % " | ".join(singles))
     print()
 
-table(set(probe), "all %d rounds" % len(probe))
-table(quiet, "the %d quiet rounds of %d (allocation probe within 25%% of its fastest)" % (len(quiet), len(probe)))
+table(every, "all %d rounds" % rounds)
+table(quiet, "the %d quiet rounds of %d (allocation probe within 25%% of its fastest)" % (len(quiet), rounds))
 PY

@@ -15,22 +15,18 @@ out=$root/build/lockstep-results
 source "$root/bench/both-builds.sh"
 run_both_builds "$out" "$rounds" 0.5 geometry-lockstep-bench geometry-lockstep-bench
 
-python3 - "$out" <<'PY'
-import glob, json, os, statistics, sys
-out = sys.argv[1]
-times = {}
-for path in sorted(glob.glob(os.path.join(out, "*.json"))):
-    build = os.path.basename(path).split("-")[0]
-    with open(path) as f:
-        data = json.load(f)
-    for b in data["benchmarks"]:
-        if b.get("run_type") != "iteration":
-            continue
-        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[b["time_unit"]]
-        times.setdefault((build, b["run_name"]), []).append(b["cpu_time"] * scale)
+PYTHONPATH="$root/bench" python3 - "$out" <<'PY'
+import sys
+import results
+
+times = results.load(sys.argv[1])
+
+def milliseconds(build, name):
+    return results.median(times, (build, name)) / 1e6
+
 print("| build | project | GLM | Eigen | project / GLM | project / faster peer |")
 print("|---|---|---|---|---|---|")
 for build, title in (("release", "default Release"), ("native", "-O3 -march=native")):
-    p, g, e = (statistics.median(times[(build, "lockstep/" + lib)]) for lib in ("project", "glm", "eigen"))
+    p, g, e = (milliseconds(build, "lockstep/" + lib) for lib in ("project", "glm", "eigen"))
     print("| %s | %.1f ms | %.1f ms | %.1f ms | **%.2f** | **%.2f** |" % (title, p, g, e, p / g, p / min(g, e)))
 PY

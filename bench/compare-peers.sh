@@ -17,39 +17,21 @@ out=$root/build/bench-results
 source "$root/bench/both-builds.sh"
 run_both_builds "$out" "$rounds" 0.2 geometry-bench
 
-python3 - "$out" <<'PY'
-import glob, json, os, statistics, sys
-out = sys.argv[1]
-# times[(build, benchmark)] = [(run file, ns), ...]
-times = {}
-for path in sorted(glob.glob(os.path.join(out, "*.json"))):
-    build = os.path.basename(path).split("-")[0]
-    with open(path) as f:
-        data = json.load(f)
-    for b in data["benchmarks"]:
-        if b.get("run_type") != "iteration":
-            continue
-        scale = {"ns": 1.0, "us": 1e3, "ms": 1e6}[b["time_unit"]]
-        times.setdefault((build, b["run_name"]), []).append((path, b["cpu_time"] * scale))
+PYTHONPATH="$root/bench" python3 - "$out" <<'PY'
+import sys
+import results
+
+times = results.load(sys.argv[1])
 
 # The machine's state, from a benchmark with no code of the library or of the
-# peers in it: three allocations and deletions. On a shared host there are
-# periods in which every call and return costs more (this probe then takes
-# about 1.7 times as long), while the peers' inline loops hardly change. A run
-# is quiet when its probe median is within 25% of the fastest run's.
+# peers in it: three allocations and deletions (see results.quiet_files).
 PROBE = "normal allocation/project"
 
 def quiet_runs(build):
-    per_run = {}
-    for path, ns in times.get((build, PROBE), []):
-        per_run.setdefault(path, []).append(ns)
-    medians = {path: statistics.median(v) for path, v in per_run.items()}
-    fastest = min(medians.values())
-    return {path for path, m in medians.items() if m <= 1.25 * fastest}, len(medians)
+    return results.quiet_files(times, (build, PROBE))
 
 def median(build, name, runs=None):
-    values = [ns for path, ns in times.get((build, name), []) if runs is None or path in runs]
-    return statistics.median(values) if values else None
+    return results.median(times, (build, name), runs)
 
 def show(ns):
     return "%.0f us" % (ns / 1e3) if ns >= 1e5 else "%.2f ns" % ns

@@ -16,25 +16,25 @@ out=$root/build/bench-results-rotations
 source "$root/bench/both-builds.sh"
 run_both_builds "$out" "$rounds" 0.2 geometry-rotations-bench geometry-rotations-bench geometry-rotation-drift
 
-python3 - "$out" <<'PY'
-import glob, json, os, statistics, sys
-times = {}
-for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
-    build = os.path.basename(path).split("-")[0]
-    for b in json.load(open(path))["benchmarks"]:
-        if b.get("run_type") == "iteration":
-            scale = {"ns": 1.0, "us": 1e3, "ms": 1e6}[b["time_unit"]]
-            times.setdefault((build, b["run_name"]), []).append(b["cpu_time"] * scale)
+PYTHONPATH="$root/bench" python3 - "$out" <<'PY'
+import sys
+import results
+
+times = results.load(sys.argv[1])
+
+def median(build, name):
+    return results.median(times, (build, name))
+
 for build, title in (("release", "default Release build"), ("native", "-O3 -march=native")):
     print("%s, medians of %d runs" % (title, len(times[(build, "quaternion product/project")])))
     print("| operation | project | GLM | Eigen | project / faster peer |")
     print("|---|---|---|---|---|")
     for op in ("quaternion product", "rotate vector", "rotation(radians, axis)"):
-        p, g, e = (statistics.median(times[(build, op + "/" + lib)]) for lib in ("project", "glm", "eigen"))
+        p, g, e = (median(build, op + "/" + lib) for lib in ("project", "glm", "eigen"))
         print("| %s | %.2f ns | %.2f ns | %.2f ns | **%.2f** |" % (op, p, g, e, p / min(g, e)))
-    arithmetic = statistics.median(times[(build, "rotate vector arithmetic/project")])
-    peers = min(statistics.median(times[(build, "rotate vector/" + lib)]) for lib in ("glm", "eigen"))
-    print("| (rotate vector: the arithmetic alone, without the call to Vector(x, y, z)) | %.2f ns | | | %.2f |"
+    arithmetic = median(build, "rotate vector arithmetic/project")
+    peers = min(median(build, "rotate vector/" + lib) for lib in ("glm", "eigen"))
+    print("| (rotate vector: the scalar arithmetic of the library's reference order) | %.2f ns | | | %.2f |"
           % (arithmetic, arithmetic / peers))
     print()
 PY
