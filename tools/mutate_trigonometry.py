@@ -43,6 +43,7 @@ Re-measure the figure with:
 """
 import argparse
 import collections
+import fcntl
 import hashlib
 import json
 import math
@@ -58,6 +59,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE_DIR = "geometry/trigonometry"
 LEFT_OUT = {"tables.h"}
 RECOVERY = "mutation-in-progress.json"
+LOCK = "mutation.lock"
 
 Mutant = collections.namedtuple("Mutant", "path line col end old new kind function")
 
@@ -428,7 +430,19 @@ class Build:
         return None
 
 
+def lock(build_dir):
+    """Holds a lock on the build directory for this run, or exits when
+    another run holds it (its faulted source is not to be touched)."""
+    handle = open(os.path.join(build_dir, LOCK), "w")
+    try:
+        fcntl.flock(handle, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except OSError:
+        sys.exit("another run is using %s" % build_dir)
+    return handle
+
+
 def recover(build_dir):
+    """Restores the source a run that was killed outright left faulted."""
     path = os.path.join(build_dir, RECOVERY)
     if not os.path.exists(path):
         return
@@ -488,7 +502,6 @@ def main():
     parser.add_argument("--ctest-regex", default="random_against_mpmath", help="the CTest tests to run ('' none)")
     args = parser.parse_args()
 
-    recover(os.path.abspath(args.build_dir))
     mutants = all_mutants(ROOT, args.include_tables)
     if args.file:
         mutants = [m for m in mutants if args.file in m.path]
@@ -509,6 +522,8 @@ def main():
         print("%d faults" % len(mutants))
         return 0
 
+    held = lock(os.path.abspath(args.build_dir))
+    recover(os.path.abspath(args.build_dir))
     for number in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(number, on_signal)
     build = Build(args)
@@ -578,6 +593,7 @@ def main():
         for m in survivors:
             f.write("%s\t%s:%d\t%s\t%s\n" % (mutant_id(m), m.path, m.line, m.function, describe(m)))
     print("survivors written to %s; %.0f s in all" % (path, time.time() - start))
+    held.close()
     return 0
 
 
