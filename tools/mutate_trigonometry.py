@@ -40,6 +40,10 @@ with the faults per function, and writes the survivors, one a line, to
 
 Re-measure the figure with:
     python3 tools/mutate_trigonometry.py --sample 340 --seed 2026
+(about an hour at -j1). Its result when written: of 340 faults, 50 did not
+build, 5 gave the same object, 285 changed it: 243 caught (85.3 %); with
+the tests added then, 10 of the 42 survivors caught too (--rerun), 253 in
+all (88.8 %). The 32 left cannot change a result or a path.
 """
 import argparse
 import collections
