@@ -314,9 +314,9 @@ TEST(TrigonometryBounds, TheFastApproximationIsWithinItsBound)
 // double and high + low within its stated relative 2^-89.9 (paths.h,
 // fastReduction). Cody and Waite's from the first step to the last argument
 // below 2^20, where the steps must be the nearest, odd ones included;
-// Payne and Hanek's from 2^20, with 0x1.788d06b8301dfp+86 2^-22.4 steps
-// from a multiple of pi/512, its fraction's leading bit far below the
-// binary point.
+// Payne and Hanek's from 2^20. 0x1.4bf4c8e82ff66p+85 lies 2^-23.5 steps
+// from a multiple of pi/512, with the fewest fraction bits the words of 2/pi
+// give (183): one word fewer would miss the bound by far.
 TEST(TrigonometryBounds, TheFastReductionIsWithinItsBound)
 {
     struct Remainder {
@@ -329,7 +329,7 @@ TEST(TrigonometryBounds, TheFastReductionIsWithinItsBound)
         {0x1p+0, 163, {-0x1.460d4ed16ce9ep-13, -0x1.94a50bed30c26p-67, -0x1.64b471debdc08p-121}},
         {0x1.fffffffffffffp+19, 55, {-0x1.54a76bd1830eep-11, -0x1.c66f1d081359ap-65, 0x1.003e2932b2f19p-119}},
         {0x1p+20, 55, {-0x1.54a767d1830eep-11, -0x1.c66f1d081359ap-65, 0x1.003e2932b2f19p-119}},
-        {0x1.788d06b8301dfp+86, 499, {0x1.284c8cd2644a2p-30, 0x1.06787606666cbp-84, -0x1.c98f5bbf6cdb6p-140}},
+        {0x1.4bf4c8e82ff66p+85, 56, {-0x1.229abf0bca46ap-31, -0x1.91b73466aea5bp-86, -0x1.c3ff0c0a845a7p-141}},
         {0x1.7e43c8800759cp+996, 668, {0x1.0e9d86dbd9c4cp-11, 0x1.ca0bdbc7fbe34p-66, 0x1.700ccae9c5f84p-120}},
     };
     const double bound = std::ldexp(1.0717734625362931, -90);  // 2^-89.9
