@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <random>
 #include <vector>
 
 #include "geometry/trigonometry.h"
+#include "geometry/trigonometry/evaluations.h"
 #include "geometry/trigonometry/paths.h"
 #include "geometry/trigonometry/single.h"
 #include "support/same_bits.h"
@@ -19,6 +21,7 @@
 namespace {
 
 namespace paths = geometry::trigonometry_paths;
+using geometry::trigonometry_evaluations::Evaluation;
 
 // An argument with its sine and cosine to about 160 bits, each as three
 // doubles (the first one the correctly rounded value), from mpmath. hard
@@ -254,8 +257,10 @@ TEST(TrigonometryAccurate, TheConversionToDoubleRoundsToNearestEven)
         {8, 256, 0x10000000000000, 1, kNothing, 0x1.0000000000000p+0},
         {16, 480, 0x10000000000000, 0, kAllOnes, 0x1.0000000000000p-32},
         {32, 1000, 0x10000000000000, 1, 0, 0x1.0000000000001p-24},
-        // The half bit at a limb's edge: bit 32 and bit 31.
+        // The half bit at a limb's edge: bit 32 and bit 31, ties to odd and
+        // to even.
         {8, 85, 0x10000000000005, 1, kNothing, 0x1.0000000000006p-171},
+        {8, 85, 0x10000000000004, 1, kNothing, 0x1.0000000000004p-171},
         {8, 84, 0x10000000000004, 1, 0, 0x1.0000000000005p-172},
         // Everything in the lowest limbs.
         {16, 64, 0x10000000000004, 0, kAllOnes, 0x1.0000000000004p-448},
@@ -302,6 +307,43 @@ TEST(TrigonometryBounds, TheFastApproximationIsWithinItsBound)
         EXPECT_LT(relativeError(cosHigh, cosLow, r.cosine), bound) << testsupport::describe(r.x);
     }
     EXPECT_GE(measured, 2000);
+}
+
+// The fast path's reduction against the exact remainder (mpmath): the
+// steps of pi/512 nearest |x| modulo a turn, high the remainder's nearest
+// double and high + low within its stated relative 2^-89.9 (paths.h,
+// fastReduction). Cody and Waite's from the first step to the last argument
+// below 2^20, where the steps must be the nearest, odd ones included;
+// Payne and Hanek's from 2^20. 0x1.4bf4c8e82ff66p+85 lies 2^-23.5 steps
+// from a multiple of pi/512, with the fewest fraction bits the words of 2/pi
+// give (183): one word fewer would miss the bound by far.
+TEST(TrigonometryBounds, TheFastReductionIsWithinItsBound)
+{
+    struct Remainder {
+        double x;
+        unsigned steps;
+        double r[3];
+    } const cases[] = {
+        {0x1.9p-9, 0, {0x1.9p-9, 0.0, 0.0}},
+        {0x1.8f5c28f5c28f6p-1, 127, {0x1.82cc70210dfa8p-11, -0x1.6cf35719a7699p-66, -0x1.2f0d6092d8f2ap-121}},
+        {0x1p+0, 163, {-0x1.460d4ed16ce9ep-13, -0x1.94a50bed30c26p-67, -0x1.64b471debdc08p-121}},
+        {0x1.fffffffffffffp+19, 55, {-0x1.54a76bd1830eep-11, -0x1.c66f1d081359ap-65, 0x1.003e2932b2f19p-119}},
+        {0x1p+20, 55, {-0x1.54a767d1830eep-11, -0x1.c66f1d081359ap-65, 0x1.003e2932b2f19p-119}},
+        {0x1.4bf4c8e82ff66p+85, 56, {-0x1.229abf0bca46ap-31, -0x1.91b73466aea5bp-86, -0x1.c3ff0c0a845a7p-141}},
+        {0x1.7e43c8800759cp+996, 668, {0x1.0e9d86dbd9c4cp-11, 0x1.ca0bdbc7fbe34p-66, 0x1.700ccae9c5f84p-120}},
+    };
+    const double bound = std::ldexp(1.0717734625362931, -90);  // 2^-89.9
+    for (const Remainder& c : cases) {
+        SCOPED_TRACE(testsupport::describe(c.x));
+        double high = 0.0;
+        double low = 0.0;
+        unsigned steps = 0;
+        paths::Reducer used = paths::kWithinFirstStep;
+        ASSERT_TRUE(paths::fastReduction(c.x, high, low, steps, used));
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_SAME_BITS(high, c.r[0]);
+        EXPECT_LT(relativeError(high, low, c.r), bound);
+    }
 }
 
 // The series of the fast path for reduced arguments up to pi/1024, against
@@ -354,7 +396,8 @@ TEST(TrigonometryBounds, TheQuickSinglePrecisionValuesAreWithinTheirBound)
     EXPECT_GE(measured, 1000);
 }
 
-// Arguments on both sides of each threshold, with the path each takes.
+// Arguments on both sides of each threshold, with the path each takes and
+// whether the accurate path reduces them.
 TEST(TrigonometryPaths, EachSideOfEachThreshold)
 {
     const int kNone = -1;  // no fast reduction: the argument is settled directly
@@ -365,6 +408,9 @@ TEST(TrigonometryPaths, EachSideOfEachThreshold)
         int path;       // of both the sine and the cosine
         bool quick;     // the rotation's plain-double evaluation applies
     } const edges[] = {
+        // The accurate path reduces from 0.78 on; below, r is |x| itself.
+        {0x1.8f5c28f5c28f5p-1, paths::kCodyWaite, paths::kFast, true},
+        {0x1.8f5c28f5c28f6p-1, paths::kCodyWaite, paths::kFast, true},
         // 2^-27: below it the values are the argument and 1.
         {0x1.fffffffffffffp-28, kNone, paths::kDirect, false},
         {-0x1.fffffffffffffp-28, kNone, paths::kDirect, false},
@@ -398,11 +444,17 @@ TEST(TrigonometryPaths, EachSideOfEachThreshold)
         double high = 0.0;
         double low = 0.0;
         unsigned steps = 0;
-        paths::Reducer used = paths::kWithinFirstStep;
+        // None of the three: each reduction must say it was the one.
+        auto used = static_cast<paths::Reducer>(3);
         if (e.reduction != kNone) {
             const bool kept = paths::fastReduction(e.x, high, low, steps, used);
             EXPECT_EQ(kept, e.reduction != kDeclined);
             EXPECT_EQ(used, e.reduction == kDeclined ? paths::kPayneHanek : e.reduction);
+            for (const bool cosine : {false, true}) {
+                paths::AccurateApproximation a{};
+                ASSERT_TRUE(paths::accurateApproximation(e.x, cosine, 8, a));
+                EXPECT_EQ(a.reductionUnits, std::fabs(e.x) < 0.78 ? 0U : 3U);
+            }
         }
         double s = 0.0;
         double c = 0.0;
@@ -422,7 +474,7 @@ TEST(TrigonometryPaths, EachSideOfEachThreshold)
 // itself inside its float's rounding interval (single.cpp,
 // quickSingle): values found by search 2^-46.2 and 2^-46.6 inside (kept),
 // 2^-47.25 and 2^-47.76 inside (handed on), the float of the correctly
-// rounded double either way.
+// rounded double either way, in each evaluation.
 TEST(TrigonometryPaths, TheQuickEvaluationKeepsValuesBeyondItsMargin)
 {
     struct Margin {
@@ -434,13 +486,17 @@ TEST(TrigonometryPaths, TheQuickEvaluationKeepsValuesBeyondItsMargin)
         {-0x1.cb89f0b739028p+10, false},  // the cosine 2^-47.25 inside
         {0x1.abfefd7cdde8p+5, false},     // the sine 2^-47.76 inside
     };
+    std::size_t count = 0;
+    const Evaluation* evaluations = geometry::trigonometry_evaluations::available(count);
     for (const Margin& m : cases) {
-        SCOPED_TRACE(testsupport::describe(m.x));
-        float s = 0.0F;
-        float c = 0.0F;
-        EXPECT_EQ(geometry::trigonometry::sineCosineSingle(m.x, s, c), m.kept);
-        EXPECT_SAME_BITS(s, static_cast<double>(static_cast<float>(geometry::sine(m.x))));
-        EXPECT_SAME_BITS(c, static_cast<double>(static_cast<float>(geometry::cosine(m.x))));
+        for (const Evaluation* e = evaluations; e != evaluations + count; ++e) {
+            SCOPED_TRACE(testing::Message() << e->name << " " << testsupport::describe(m.x));
+            float s = 0.0F;
+            float c = 0.0F;
+            EXPECT_EQ(e->sineCosineSingle(m.x, s, c), m.kept);
+            EXPECT_SAME_BITS(s, static_cast<double>(static_cast<float>(geometry::sine(m.x))));
+            EXPECT_SAME_BITS(c, static_cast<double>(static_cast<float>(geometry::cosine(m.x))));
+        }
     }
 }
 

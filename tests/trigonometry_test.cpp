@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geometry/transform.h"
+#include "geometry/trigonometry/arithmetic.h"
 #include "geometry/trigonometry/evaluations.h"
 #include "geometry/trigonometry/paths.h"
 #include "geometry/trigonometry/single.h"
@@ -54,8 +55,10 @@ bool isFiniteAndNotTiny(double x)
     return magnitude >= 0x1p-27 && magnitude <= std::numeric_limits<double>::max();
 }
 
-// Where the CPU is known (an emulated one without FMA), the evaluations
-// the library finds are known too; the library calls the last.
+// The evaluations the library finds: the fused one too where the build has
+// it and the CPU has FMA (asked here on its own), and the one the test's
+// environment names where the CPU is known (an emulated one without FMA);
+// the library calls the last.
 TEST(Trigonometry, ThePlainEvaluationComesFirstAndTheLibraryUsesTheLast)
 {
     const std::vector<Evaluation> all = evaluations();
@@ -66,6 +69,15 @@ TEST(Trigonometry, ThePlainEvaluationComesFirstAndTheLibraryUsesTheLast)
         names += (names.empty() ? "" : ",") + std::string(e.name);
     }
     std::printf("evaluations of sine and cosine: %s\n", names.c_str());
+#if defined(GEOMETRY_TRIGONOMETRY_FUSED_AT_RUN_TIME)
+    __builtin_cpu_init();
+    const bool fused = __builtin_cpu_supports("fma") != 0;
+#elif defined(GEOMETRY_TRIGONOMETRY_HAVE_FUSED)
+    const bool fused = true;
+#else
+    const bool fused = false;
+#endif
+    EXPECT_EQ(names, fused ? "plain,fused" : "plain");
     if (const char* expected = std::getenv("GEOMETRY_EXPECT_EVALUATIONS")) {
         EXPECT_EQ(names, expected);
     }
