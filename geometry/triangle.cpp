@@ -122,8 +122,8 @@ namespace {
 
 // Scales both edges by the power of two that brings their largest
 // component into [2^510, 2^511) when it lies outside [2^-100, 2^511] and is
-// finite and nonzero; leaves them alone otherwise. Out of line: rarely
-// taken.
+// finite and nonzero; leaves them alone otherwise. Called only when
+// edgesInRange says no.
 void rescaleEdges(Vector& edge1, Vector& edge2)
 {
     // The largest magnitude, on the bits: +inf for an infinite component, a
