@@ -37,19 +37,23 @@ every = {path for values in times.values() for path, _ in values}
 def table(rounds, title):
     m = {name: results.median(times, name, rounds) for name in times}
     print(title)
-    print("| arguments | evaluation | sin + cos (C library) | sine + cosine | ratio | sineCosine | ratio |")
-    print("|---|---|---|---|---|---|---|")
+    print("| arguments | evaluation | sin + cos (C library) | sine + cosine | ratio | sincos (C library) | sineCosine"
+          " | ratio to sin + cos | ratio to sincos |")
+    print("|---|---|---|---|---|---|---|---|---|")
     # project: the public functions (the library's choice); plain and fused:
-    # each evaluation this CPU runs, called through the tests' table.
+    # each evaluation this CPU runs, called through the tests' table. sin +
+    # cos are two calls; sincos, glibc's one call for both, where there is one.
     for r in ("1000 turns", "1e9"):
         libm = m["sin + cos %s/libm" % r]
+        sincos = m.get("sincos %s/libm" % r)
         for e in ("project", "plain", "fused"):
             if "sineCosine %s/%s" % (r, e) not in m:
                 continue
             apart = m["sine + cosine %s/%s" % (r, e)]
             both = m["sineCosine %s/%s" % (r, e)]
-            print("| up to %s | %s | %.2f ns | %.2f ns | **%.2f** | %.2f ns | **%.2f** |"
-                  % (r, e, libm, apart, apart / libm, both, both / libm))
+            print("| up to %s | %s | %.2f ns | %.2f ns | **%.2f** | %s | %.2f ns | **%.2f** | %s |"
+                  % (r, e, libm, apart, apart / libm, "%.2f ns" % sincos if sincos else "-", both, both / libm,
+                     "**%.2f**" % (both / sincos) if sincos else "-"))
     p, g, e = m["rotation/project"], m["rotation/glm"], m["rotation/eigen"]
     print("| rotation, angles up to 360 | project %.2f ns | GLM %.2f ns | Eigen %.2f ns | project / faster peer **%.2f** | | |"
           % (p, g, e, p / min(g, e)))

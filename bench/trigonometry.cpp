@@ -67,13 +67,31 @@ void sinePlusCosineProject(benchmark::State& state, double limit)
         benchmark::DoNotOptimize(geometry::cosine(x));
     });
 }
+// Two calls, as sine + cosine makes: the compiler would otherwise merge
+// sin(x) and cos(x) of one argument into one call of the C library's
+// sincos, which the laundered copy of x prevents.
 void sinePlusCosineLibm(benchmark::State& state, double limit)
 {
     overArguments(state, limit, [](double x) {
+        double y = x;
+        benchmark::DoNotOptimize(y);
         benchmark::DoNotOptimize(std::sin(x));
-        benchmark::DoNotOptimize(std::cos(x));
+        benchmark::DoNotOptimize(std::cos(y));
     });
 }
+#ifdef __GLIBC__
+// The C library's sincos (a GNU extension), for sineCosine.
+void sincosLibm(benchmark::State& state, double limit)
+{
+    overArguments(state, limit, [](double x) {
+        double s = 0.0;
+        double c = 0.0;
+        ::sincos(x, &s, &c);
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(c);
+    });
+}
+#endif
 // Each evaluation this CPU runs (plain, and fused where the library has
 // it), called through the tests' table: the public functions above take the
 // last of them.
@@ -122,6 +140,10 @@ BENCHMARK_CAPTURE(sinePlusCosineLibm, turns, kThousandTurns)->Name("sin + cos 10
 BENCHMARK_CAPTURE(sineCosineProject, huge, 1e9)->Name("sineCosine 1e9/project");
 BENCHMARK_CAPTURE(sinePlusCosineProject, huge, 1e9)->Name("sine + cosine 1e9/project");
 BENCHMARK_CAPTURE(sinePlusCosineLibm, huge, 1e9)->Name("sin + cos 1e9/libm");
+#ifdef __GLIBC__
+BENCHMARK_CAPTURE(sincosLibm, turns, kThousandTurns)->Name("sincos 1000 turns/libm");
+BENCHMARK_CAPTURE(sincosLibm, huge, 1e9)->Name("sincos 1e9/libm");
+#endif
 
 // Rotations by angles up to 360 degrees about (2, 3, -1.5).
 void rotationProject(benchmark::State& state)
