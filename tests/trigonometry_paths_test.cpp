@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "geometry/trigonometry.h"
@@ -288,35 +289,43 @@ TEST(TrigonometryAccurate, TheConversionToDoubleRoundsToNearestEven)
     }
 }
 
-// The fast path's approximation before its rounding test, within its stated
-// relative 2^-67.5 (fast_path.h, evaluateFast) of the table's values.
+// Each evaluation's fast approximation before its rounding test, within its
+// stated relative 2^-67.5 (fast_path.h, evaluateFast) of the table's values.
 TEST(TrigonometryBounds, TheFastApproximationIsWithinItsBound)
 {
     const double bound = std::ldexp(std::sqrt(0.5), -67);  // 2^-67.5
-    int measured = 0;
-    for (const Reference& r : kReferences) {
-        double sinHigh = 0.0;
-        double sinLow = 0.0;
-        double cosHigh = 0.0;
-        double cosLow = 0.0;
-        if (!paths::fastSineCosine(r.x, sinHigh, sinLow, cosHigh, cosLow)) {
-            continue;
+    std::size_t count = 0;
+    const Evaluation* evaluations = geometry::trigonometry_evaluations::available(count);
+    for (const Evaluation* e = evaluations; e != evaluations + count; ++e) {
+        SCOPED_TRACE(e->name);
+        int measured = 0;
+        for (const Reference& r : kReferences) {
+            double sinHigh = 0.0;
+            double sinLow = 0.0;
+            double cosHigh = 0.0;
+            double cosLow = 0.0;
+            if (!e->fastSineCosine(r.x, sinHigh, sinLow, cosHigh, cosLow)) {
+                continue;
+            }
+            ++measured;
+            EXPECT_LT(relativeError(sinHigh, sinLow, r.sine), bound) << testsupport::describe(r.x);
+            EXPECT_LT(relativeError(cosHigh, cosLow, r.cosine), bound) << testsupport::describe(r.x);
         }
-        ++measured;
-        EXPECT_LT(relativeError(sinHigh, sinLow, r.sine), bound) << testsupport::describe(r.x);
-        EXPECT_LT(relativeError(cosHigh, cosLow, r.cosine), bound) << testsupport::describe(r.x);
+        EXPECT_GE(measured, 2000);
     }
-    EXPECT_GE(measured, 2000);
 }
 
-// The fast path's reduction against the exact remainder (mpmath): the
+// Each evaluation's reduction against the exact remainder (mpmath): the
 // steps of pi/512 nearest |x| modulo a turn, high the remainder's nearest
 // double and high + low within its stated relative 2^-89.9 (paths.h,
 // fastReduction). Cody and Waite's from the first step to the last argument
 // below 2^20, where the steps must be the nearest, odd ones included;
-// Payne and Hanek's from 2^20. 0x1.4bf4c8e82ff66p+85 lies 2^-23.5 steps
-// from a multiple of pi/512, with the fewest fraction bits the words of 2/pi
-// give (183): one word fewer would miss the bound by far.
+// Payne and Hanek's from 2^20. The three after 0x1p+0 lie 2^-47.5 k from
+// the k-th multiple, near the least remainder Cody and Waite's keeps, where
+// the low parts of pi/512 and of its products count most.
+// 0x1.4bf4c8e82ff66p+85 lies 2^-23.5 steps from a multiple of pi/512, with
+// the fewest fraction bits the words of 2/pi give (183): one word fewer
+// would miss the bound by far.
 TEST(TrigonometryBounds, TheFastReductionIsWithinItsBound)
 {
     struct Remainder {
@@ -327,32 +336,39 @@ TEST(TrigonometryBounds, TheFastReductionIsWithinItsBound)
         {0x1.9p-9, 0, {0x1.9p-9, 0.0, 0.0}},
         {0x1.8f5c28f5c28f6p-1, 127, {0x1.82cc70210dfa8p-11, -0x1.6cf35719a7699p-66, -0x1.2f0d6092d8f2ap-121}},
         {0x1p+0, 163, {-0x1.460d4ed16ce9ep-13, -0x1.94a50bed30c26p-67, -0x1.64b471debdc08p-121}},
+        {0x1.2f01d97fe9242p+9, 461, {0x1.10d30b1fd012fp-31, -0x1.6d026f334454ap-88, 0x1.ccab031066d00p-143}},
+        {0x1.71e22bd5b9d36p+19, 277, {-0x1.4d0686cfe3c77p-21, -0x1.94c9ea9cb9a7fp-75, 0x1.9a30171f55af1p-132}},
+        {0x1.fd545e889153ap+19, 643, {0x1.ca92f78dc9959p-21, 0x1.1b0f342c8355ap-75, -0x1.0aa1c4d0fb301p-131}},
         {0x1.fffffffffffffp+19, 55, {-0x1.54a76bd1830eep-11, -0x1.c66f1d081359ap-65, 0x1.003e2932b2f19p-119}},
         {0x1p+20, 55, {-0x1.54a767d1830eep-11, -0x1.c66f1d081359ap-65, 0x1.003e2932b2f19p-119}},
         {0x1.4bf4c8e82ff66p+85, 56, {-0x1.229abf0bca46ap-31, -0x1.91b73466aea5bp-86, -0x1.c3ff0c0a845a7p-141}},
         {0x1.7e43c8800759cp+996, 668, {0x1.0e9d86dbd9c4cp-11, 0x1.ca0bdbc7fbe34p-66, 0x1.700ccae9c5f84p-120}},
     };
     const double bound = std::ldexp(1.0717734625362931, -90);  // 2^-89.9
-    for (const Remainder& c : cases) {
-        SCOPED_TRACE(testsupport::describe(c.x));
-        double high = 0.0;
-        double low = 0.0;
-        unsigned steps = 0;
-        paths::Reducer used = paths::kWithinFirstStep;
-        ASSERT_TRUE(paths::fastReduction(c.x, high, low, steps, used));
-        EXPECT_EQ(steps, c.steps);
-        EXPECT_SAME_BITS(high, c.r[0]);
-        EXPECT_LT(relativeError(high, low, c.r), bound);
+    std::size_t count = 0;
+    const Evaluation* evaluations = geometry::trigonometry_evaluations::available(count);
+    for (const Evaluation* e = evaluations; e != evaluations + count; ++e) {
+        for (const Remainder& c : cases) {
+            SCOPED_TRACE(std::string(e->name) + " " + testsupport::describe(c.x));
+            double high = 0.0;
+            double low = 0.0;
+            unsigned steps = 0;
+            paths::Reducer used = paths::kWithinFirstStep;
+            ASSERT_TRUE(e->fastReduction(c.x, high, low, steps, used));
+            EXPECT_EQ(steps, c.steps);
+            EXPECT_SAME_BITS(high, c.r[0]);
+            EXPECT_LT(relativeError(high, low, c.r), bound);
+        }
     }
 }
 
-// The series of the fast path for reduced arguments up to pi/1024, against
-// mpmath, within the bounds fast_path.h's remainderSeries states: cos r - 1
-// within 2^-81.9 (the first dropped term, r^8/8!, is below 2^-82.1; the
-// rest is rounding near 2^-90), sin r - r within 5 * 2^-53 of itself (its
-// rounding) and 2^-85 |r| (the first dropped term, r^9/9!, is below
-// 2^-85.3 |r|). A wrong coefficient or sign in the series, or in the terms of
-// rLow in cos r - 1, is larger than that.
+// Each evaluation's series of the fast path for reduced arguments up to
+// pi/1024, against mpmath, within the bounds fast_path.h's remainderSeries
+// states: cos r - 1 within 2^-81.9 (the first dropped term, r^8/8!, is below
+// 2^-82.1; the rest is rounding near 2^-90), sin r - r within 5 * 2^-53 of
+// itself (its rounding) and 2^-85 |r| (the first dropped term, r^9/9!, is
+// below 2^-85.3 |r|). A wrong coefficient or sign in the series, or in the
+// terms of rLow, is larger than that.
 TEST(TrigonometryBounds, TheFastSeriesAreWithinTheirBounds)
 {
     struct SeriesReference {
@@ -364,16 +380,22 @@ TEST(TrigonometryBounds, TheFastSeriesAreWithinTheirBounds)
 #include "data/fast_series_references.inc"
     };
     const double cosineBound = std::ldexp(1.0717734625362931, -82);  // 2^-81.9
-    for (const SeriesReference& s : references) {
-        SCOPED_TRACE(testsupport::describe(s.rHigh));
-        double cosHead = 0.0;
-        double cosRest = 0.0;
-        double sinTail = 0.0;
-        paths::fastSeries(s.rHigh, s.rLow, cosHead, cosRest, sinTail);
-        const double cosError = ((cosHead - s.cosMinusOne[0]) + (cosRest - s.cosMinusOne[1])) - s.cosMinusOne[2];
-        EXPECT_LT(std::fabs(cosError), cosineBound);
-        const double sinError = ((sinTail - s.sinMinusR[0]) - s.sinMinusR[1]) - s.sinMinusR[2];
-        EXPECT_LT(std::fabs(sinError), 5 * std::ldexp(std::fabs(sinTail), -53) + std::ldexp(std::fabs(s.rHigh), -85));
+    std::size_t count = 0;
+    const Evaluation* evaluations = geometry::trigonometry_evaluations::available(count);
+    for (const Evaluation* e = evaluations; e != evaluations + count; ++e) {
+        SCOPED_TRACE(e->name);
+        for (const SeriesReference& s : references) {
+            SCOPED_TRACE(testsupport::describe(s.rHigh));
+            double cosHead = 0.0;
+            double cosRest = 0.0;
+            double sinTail = 0.0;
+            e->fastSeries(s.rHigh, s.rLow, cosHead, cosRest, sinTail);
+            const double cosError = ((cosHead - s.cosMinusOne[0]) + (cosRest - s.cosMinusOne[1])) - s.cosMinusOne[2];
+            EXPECT_LT(std::fabs(cosError), cosineBound);
+            const double sinError = ((sinTail - s.sinMinusR[0]) - s.sinMinusR[1]) - s.sinMinusR[2];
+            EXPECT_LT(std::fabs(sinError),
+                      5 * std::ldexp(std::fabs(sinTail), -53) + std::ldexp(std::fabs(s.rHigh), -85));
+        }
     }
 }
 

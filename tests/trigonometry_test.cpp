@@ -137,26 +137,31 @@ TEST(Trigonometry, EveryTabulatedArgumentGivesTheCorrectlyRoundedValues)
     }
 }
 
-// The fused evaluation computes the fast path's exact products with fused
-// multiply-adds and nothing else differently, so its double-double values
-// are the plain one's, bit for bit, before the rounding test: a slip in
-// the fused arithmetic shows here even where the rounding would hide it.
-TEST(Trigonometry, TheEvaluationsFastPathsAgreeToTheLastBit)
+// The evaluations' fast paths take different orders (the fused one's
+// reduction, series and sums are its own), each within a relative 2^-67.5
+// of the exact value, so their double-double values lie within 2^-66.5 of
+// each other before the rounding test, on random arguments from 2^-28 to
+// 2^51: a slip in either shows here even where the rounding would hide it.
+TEST(Trigonometry, TheEvaluationsFastPathsAgreeWithinTheirBounds)
 {
     const std::vector<Evaluation> all = evaluations();
     std::mt19937_64 generator(26);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double bound = std::ldexp(std::sqrt(0.5), -66);  // 2^-66.5
     for (int i = 0; i < 20000; ++i) {
-        const double x = std::ldexp(unit(generator), i % 80 - 28);  // 2^-28 to 2^51
+        const double x = std::ldexp(unit(generator), i % 80 - 28);
         double expected[4] = {};
         const bool applies = all.front().fastSineCosine(x, expected[0], expected[1], expected[2], expected[3]);
         for (const Evaluation& e : all) {
             double actual[4] = {};
             ASSERT_EQ(e.fastSineCosine(x, actual[0], actual[1], actual[2], actual[3]), applies)
                 << e.name << " " << testsupport::describe(x);
-            for (int k = 0; k < 4 && applies; ++k) {
-                ASSERT_PRED_FORMAT2(testsupport::sameBits, actual[k], expected[k])
-                    << e.name << " " << testsupport::describe(x) << ", part " << k;
+            for (int k = 0; k < 4 && applies; k += 2) {
+                // The highs lie within a few units of each other: their
+                // difference is exact.
+                const double difference = (actual[k] - expected[k]) + (actual[k + 1] - expected[k + 1]);
+                ASSERT_LE(std::fabs(difference), bound * std::fabs(expected[k]))
+                    << e.name << " " << testsupport::describe(x) << ", " << (k == 0 ? "sine" : "cosine");
             }
         }
     }

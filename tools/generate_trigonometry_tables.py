@@ -62,6 +62,11 @@ def main():
     out.append("// pi/512 = kPiOver512Hi + kPiOver512Lo, within 2^-107 of it relatively.")
     out.append(f"constexpr double kPiOver512Hi = {hi.hex()};")
     out.append(f"constexpr double kPiOver512Lo = {lo.hex()};")
+    # The next 53 bits, for the fused reduction's third part.
+    tail = float(pi / 512 - mpmath.mpf(hi) - mpmath.mpf(lo))
+    out.append("// The rest, rounded: kPiOver512Hi + kPiOver512Lo + kPiOver512Tail is within")
+    out.append("// 2^-160 of pi/512 relatively.")
+    out.append(f"constexpr double kPiOver512Tail = {tail.hex()};")
     out.append("")
     # pi/512 in four parts: three of 25 significant bits (truncated), so that
     # k * part is exact for k < 2^28, and the rest rounded to a double.

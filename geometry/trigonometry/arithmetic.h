@@ -5,10 +5,12 @@
 // single-precision values (quick_single.h) are written once, as templates
 // over one of these, and compiled twice: with PlainArithmetic, IEEE
 // operations each rounded on its own, for every CPU; and with
-// FusedArithmetic, where the exact products and the multiply-adds named
-// below are fused multiply-adds, for CPUs that have the instruction. Both
-// give the same results, bit for bit: the results are correctly rounded,
-// so unique, and every bound is proven for both (at each use).
+// FusedArithmetic, for CPUs that have the instruction, where the exact
+// products are fused multiply-adds and, where kFused says so, the reduction,
+// the series and their sums take orders of their own built on fused
+// multiply-adds. Both give the same results, bit for bit: the results are
+// correctly rounded, so unique, and every bound is proven for both (at each
+// use).
 #ifndef GEOMETRY_TRIGONOMETRY_ARITHMETIC_H
 #define GEOMETRY_TRIGONOMETRY_ARITHMETIC_H
 
@@ -41,6 +43,7 @@ namespace trigonometry {
 // arithmetic.
 struct PlainArithmetic {
     using Factor = detail::Split;
+    static constexpr bool kFused = false;  // the plain orders throughout
 
     static GEOMETRY_DETAIL_ALWAYS_INLINE Factor factor(double a)
     {
@@ -64,6 +67,7 @@ struct PlainArithmetic {
 // compiled for the instruction.
 struct FusedArithmetic {
     using Factor = double;
+    static constexpr bool kFused = true;  // the fused orders where they differ
 
     static GEOMETRY_DETAIL_ALWAYS_INLINE Factor factor(double a)
     {

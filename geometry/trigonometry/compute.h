@@ -109,6 +109,32 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastSineCosine(double radians, double& sinHig
     return true;
 }
 
+// The fast path's reduction alone (paths.h's fastReduction).
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool fastReduction(double radians, double& high, double& low, unsigned& steps,
+                                                 trigonometry_paths::Reducer& used)
+{
+    FastReduced reduced;
+    if (!reduceFast<Arithmetic>(magnitude(radians), reduced, [&used](trigonometry_paths::Reducer r) { used = r; })) {
+        return false;
+    }
+    high = reduced.high;
+    low = reduced.low;
+    steps = reduced.quarter * 256 + reduced.step;
+    return true;
+}
+
+// The fast path's series alone (paths.h's fastSeries).
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE void fastSeries(double rHigh, double rLow, double& cosHead, double& cosRest,
+                                              double& sinTail)
+{
+    const FastSeries<Arithmetic> s = remainderSeries<Arithmetic>(FastReduced{rHigh, rLow, 0, 0});
+    cosHead = s.cosHead;
+    cosRest = s.cosRest;
+    sinTail = s.sinTail;
+}
+
 // The plain evaluation's sineCosine (sine_cosine.cpp), for the rotation's
 // values when its quick evaluation does not settle them.
 void sineCosinePlain(double radians, double& s, double& c);
@@ -124,6 +150,8 @@ double cosineFused(double radians);
 void sineCosineFused(double radians, double& s, double& c);
 void sineCosineTracedFused(double radians, double& s, double& c, int& sinePath, int& cosinePath);
 bool fastSineCosineFused(double radians, double& sinHigh, double& sinLow, double& cosHigh, double& cosLow);
+bool fastReductionFused(double radians, double& high, double& low, unsigned& steps, trigonometry_paths::Reducer& used);
+void fastSeriesFused(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail);
 bool sineCosineSingleFused(double radians, float& s, float& c);
 #endif
 

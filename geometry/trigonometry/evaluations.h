@@ -5,12 +5,14 @@
 
 #include <cstddef>
 
+#include "geometry/trigonometry/paths.h"
+
 namespace geometry {
 namespace trigonometry_evaluations {
 
 // One evaluation's sine, cosine and sineCosine, the hooks of paths.h
-// (sineCosineTraced, fastSineCosine) and the rotation's single-precision
-// values, all computed with its arithmetic.
+// (sineCosineTraced, fastSineCosine, fastReduction, fastSeries) and the
+// rotation's single-precision values, all computed with its arithmetic.
 struct Evaluation {
     const char* name;  // "plain" or "fused"
     double (*sine)(double radians);
@@ -18,6 +20,9 @@ struct Evaluation {
     void (*sineCosine)(double radians, double& s, double& c);
     void (*sineCosineTraced)(double radians, double& s, double& c, int& sinePath, int& cosinePath);
     bool (*fastSineCosine)(double radians, double& sinHigh, double& sinLow, double& cosHigh, double& cosLow);
+    bool (*fastReduction)(double radians, double& high, double& low, unsigned& steps,
+                          trigonometry_paths::Reducer& used);
+    void (*fastSeries)(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail);
     bool (*sineCosineSingle)(double radians, float& s, float& c);
 };
 

@@ -52,6 +52,19 @@ GEOMETRY_DETAIL_ALWAYS_INLINE FastSeries<Arithmetic> remainderSeries(const FastR
     // rest, below 2^-38, is kept to about 2^-88; the dropped r^8/40320 is
     // below 2^-82 (|r| < 2^-8.35), the dropped r_lo^2 below 2^-120.
     s.cosHead = -0.5 * square;
+    if constexpr (Arithmetic::kFused) {
+        // The same sums with each a * b + c fused: one rounding where the
+        // plain evaluation has two, of no larger a quantity, so every term
+        // of the bounds above is at most what it is there.
+        using A = Arithmetic;
+        s.cosRest = A::multiplyAdd(z * z, A::multiplyAdd(-z, 0x1.6c16c16c16c17p-10, 0x1.5555555555555p-5),
+                                   A::multiplyAdd(-reduced.high, reduced.low, -0.5 * squareError));
+        s.sinTail = A::multiplyAdd(
+            reduced.high * z,
+            A::multiplyAdd(z, A::multiplyAdd(-z, 0x1.a01a01a01a01ap-13, 0x1.1111111111111p-7), -0x1.5555555555555p-3),
+            -0.5 * z * reduced.low);
+        return s;
+    }
     s.cosRest = (-0.5 * squareError - reduced.high * reduced.low) +
                 (z * z) * (0x1.5555555555555p-5 - z * 0x1.6c16c16c16c17p-10);
     // sin r - r = -r^3/6 + r^5/120 - r^7/5040 + ...: the r_hi part in
@@ -78,11 +91,11 @@ GEOMETRY_DETAIL_ALWAYS_INLINE FastSeries<Arithmetic> remainderSeries(const FastR
 // The result is at least |a|/2 (a != 0: r is at most half a table step) or
 // |b r| (1 - 2^-16) (a = 0), so the relative error is below 2^-67.5.
 //
-// Both arithmetics compute the same values here: the exact product's error
-// term is unique, and the fused one differs from Dekker's only in the sign
-// of a zero product, for b_hi = -0 or +0 (row 0's sine, negated or not).
-// Then a_hi is +-1, a_hi + product is a_hi with error +0 either way
-// (TwoSum: (a - a) + (+-0 - 0)), and the product enters nothing else.
+// The two exact products give the same b_hi r_hi and error (an exact
+// product's error term is unique), except the sign of a zero product, for
+// b_hi = -0 or +0 (row 0's sine, negated or not). Then a_hi is +-1,
+// a_hi + product is a_hi with error +0 either way (TwoSum: (a - a) +
+// (+-0 - 0)), and the product enters nothing else.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE void evaluateFast(double aHigh, double aLow, double bHigh, double bLow,
                                                 const FastSeries<Arithmetic>& s, double& hi, double& lo)
@@ -93,10 +106,23 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void evaluateFast(double aHigh, double aLow, doubl
     double sum;
     double sumError;
     detail::twoSum(aHigh, product, sum, sumError);  // a_hi + b_hi r_hi exactly
-    const double head = aHigh * s.cosHead;          // below 2^-17.7 |a|
+    if constexpr (Arithmetic::kFused) {
+        // The same sums, in the same order, with four products fused into
+        // the sum that follows them: one rounding of |a b + c| <= |a b| + |c|
+        // in place of two, so each term of the bound is at most the plain
+        // one's.
+        using A = Arithmetic;
+        const double small =
+            (A::multiplyAdd(bHigh, s.rLow, bLow * s.rHigh) + A::multiplyAdd(aHigh, s.cosRest, bHigh * s.sinTail)) +
+            (aLow + productError);
+        const double tail = A::multiplyAdd(aHigh, s.cosHead, sumError) + small;
+        detail::fastTwoSum(sum, tail, hi, lo);  // |tail| is far below |sum|
+        return;
+    }
+    const double head = aHigh * s.cosHead;  // below 2^-17.7 |a|
     const double small =
-        ((((bHigh * s.rLow + bLow * s.rHigh) + aHigh * s.cosRest) + bHigh * s.sinTail) + aLow) + productError;
-    const double tail = (head + small) + sumError;
+        ((bHigh * s.rLow + bLow * s.rHigh) + (aHigh * s.cosRest + bHigh * s.sinTail)) + (aLow + productError);
+    const double tail = (head + sumError) + small;
     detail::fastTwoSum(sum, tail, hi, lo);  // |tail| is far below |sum|
 }
 

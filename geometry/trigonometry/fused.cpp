@@ -56,6 +56,18 @@ GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool fastSineCosineFused(double radians, doub
     return fastSineCosine<FusedArithmetic>(radians, sinHigh, sinLow, cosHigh, cosLow);
 }
 
+GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool fastReductionFused(double radians, double& high, double& low, unsigned& steps,
+                                                           trigonometry_paths::Reducer& used)
+{
+    return fastReduction<FusedArithmetic>(radians, high, low, steps, used);
+}
+
+GEOMETRY_TRIGONOMETRY_FUSED_TARGET void fastSeriesFused(double rHigh, double rLow, double& cosHead, double& cosRest,
+                                                        double& sinTail)
+{
+    fastSeries<FusedArithmetic>(rHigh, rLow, cosHead, cosRest, sinTail);
+}
+
 GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool sineCosineSingleFused(double radians, float& s, float& c)
 {
     if (sineCosineSingleQuick<FusedArithmetic>(radians, s, c)) {

@@ -31,7 +31,8 @@ bool fastSineCosine(double radians, double& sinHigh, double& sinLow, double& cos
 bool accurateSine(double radians, int words, double& result);
 bool accurateCosine(double radians, int words, double& result);
 
-// The fast path's argument reduction: |x| = steps * pi/512 + high + low
+// The fast path's argument reduction, in the evaluation the library
+// chooses (evaluations.h has each): |x| = steps * pi/512 + high + low
 // (modulo 2 pi, steps below 1024), within a relative 2^-89.9 of the exact
 // remainder. used gets the reduction tried last: below pi/1024 none is
 // needed (high = |x|); Cody and Waite's below 2^20 unless it declines;
@@ -40,8 +41,9 @@ bool accurateCosine(double radians, int words, double& result);
 enum Reducer { kWithinFirstStep, kCodyWaite, kPayneHanek };
 bool fastReduction(double radians, double& high, double& low, unsigned& steps, Reducer& used);
 
-// The fast path's series for r = rHigh + rLow (|r| < 2^-8.34, the fast
-// reduction's bound; |rLow| <= 2^-52 |rHigh|): cos r - 1 = cosHead + cosRest
+// The fast path's series, in the evaluation the library chooses, for
+// r = rHigh + rLow (|r| < 2^-8.34, the fast reduction's bound;
+// |rLow| <= 2^-52 |rHigh|): cos r - 1 = cosHead + cosRest
 // within 2^-81.9, and sin r - r = sinTail within 5 * 2^-53 |sinTail| +
 // 2^-85 |r| (fast_path.h, remainderSeries).
 void fastSeries(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail);

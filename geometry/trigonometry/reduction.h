@@ -60,8 +60,57 @@ GEOMETRY_DETAIL_ALWAYS_INLINE unsigned stepsInTurn(double k)
     return static_cast<unsigned>(static_cast<std::int64_t>(k)) & 1023;
 }
 
+// The same reduction with fused multiply-adds (Boldo, Daumas and Li's
+// exact remainder), for the fused arithmetic; its k may differ from the
+// plain one's by one where |x| lies near a half step, which the bound on |r|
+// allows for both. With C1 + C2 + C3 = pi/512 (tables: Hi, Lo, Tail; the
+// rest, delta, below 2^-171.6) and pi/1024 <= |x| < 2^20:
+// - k = fma(|x|, 512/pi, 1.5 * 2^52) - 1.5 * 2^52: the fused sum lies in
+//   [2^52, 2^53), so it rounds |x| * 512/pi to an integer, and the
+//   subtraction is exact. 512/pi's rounding moves the product by less than
+//   2^28 * 2^-53 = 2^-25 steps: |r| <= (1/2 + 2^-25) pi/512 < 2^-8.34, and
+//   0 <= k < 2^28.
+// - first = fma(-k, C1, |x|) = |x| - k C1 exactly: |x| is a multiple of
+//   2^-61 (|x| >= 2^-9) and k C1 of 2^-60, and |x| - k C1 = r + k (C2 + C3 +
+//   delta) lies below 2^-8.34 + 2^28 * 2^-61.8 < 2^-8.33, fewer than 2^53
+//   multiples of 2^-61.
+// - k C2 = p + pe exactly (the fused exact product; k, C2 >= 0).
+// - Kept only when |first| >= k 2^-49; then |r| >= k (2^-49 - 2^-61.8) and
+//   |p| < k 2^-61.8 <= |first|, so FastTwoSum gives high + e = first - p
+//   exactly.
+// - low = e - fma(k, C3, pe): |k C3 + pe| <= k (2^-117 + 2^-114.8) (|pe| is
+//   at most half an ulp of k C2), rounded within k 2^-167.5; the difference,
+//   below 2^-53 |high| + k 2^-114.5, within 2^-106 |high| + k 2^-167.5.
+// Error, with k delta: below 2^-106 |high| + k 2^-166.4, that is below
+// 2^-105.9 |r|, and |low| <= 2^-52 |high|.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool reduceCodyWaiteFused(double ax, FastReduced& out)
+{
+    using A = Arithmetic;
+    const double shifter = 0x1.8p52;
+    const double k = A::multiplyAdd(ax, tables::kStepsPerRadian, shifter) - shifter;
+    const double first = A::multiplyAdd(-k, tables::kPiOver512Hi, ax);  // exact
+    double p;
+    double pe;
+    A::exactProduct(k, tables::kPiOver512Lo, p, pe);
+    if (magnitude(first) < k * 0x1p-49) {
+        return false;
+    }
+    double high;
+    double e;
+    detail::fastTwoSum(first, -p, high, e);
+    const double low = e - A::multiplyAdd(k, tables::kPiOver512Tail, pe);
+    const unsigned units = stepsInTurn(k);
+    out = {high, low, units >> 8, units & 255};
+    return true;
+}
+
+template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool reduceCodyWaite(double ax, FastReduced& out)
 {
+    if constexpr (Arithmetic::kFused) {
+        return reduceCodyWaiteFused<Arithmetic>(ax, out);
+    }
     const double* part = tables::kPiOver512Part;
     const double k = nearestSteps(ax);
     const double second = lessTwoParts(ax, k);
@@ -137,7 +186,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool reduceFast(double ax, FastReduced& out, Note 
         out = {ax, 0.0, 0, 0};
         return true;
     }
-    if (ax < 0x1p20 && reduceCodyWaite(ax, out)) {
+    if (ax < 0x1p20 && reduceCodyWaite<Arithmetic>(ax, out)) {
         note(trigonometry_paths::kCodyWaite);
         return true;
     }

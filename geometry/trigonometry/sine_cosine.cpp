@@ -115,6 +115,16 @@ bool fastSineCosinePlain(double radians, double& sinHigh, double& sinLow, double
     return fastSineCosine<PlainArithmetic>(radians, sinHigh, sinLow, cosHigh, cosLow);
 }
 
+bool fastReductionPlain(double radians, double& high, double& low, unsigned& steps, trigonometry_paths::Reducer& used)
+{
+    return fastReduction<PlainArithmetic>(radians, high, low, steps, used);
+}
+
+void fastSeriesPlain(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail)
+{
+    fastSeries<PlainArithmetic>(rHigh, rLow, cosHead, cosRest, sinTail);
+}
+
 }  // namespace
 
 }  // namespace trigonometry
@@ -187,24 +197,23 @@ bool accurateCosine(double radians, int words, double& result)
 
 bool fastReduction(double radians, double& high, double& low, unsigned& steps, Reducer& used)
 {
-    trigonometry::FastReduced reduced;
-    if (!trigonometry::reduceFast<trigonometry::PlainArithmetic>(detail::magnitude(radians), reduced,
-                                                                 [&used](Reducer r) { used = r; })) {
-        return false;
+#ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
+    if (trigonometry::fusedChosen()) {
+        return trigonometry::fastReductionFused(radians, high, low, steps, used);
     }
-    high = reduced.high;
-    low = reduced.low;
-    steps = reduced.quarter * 256 + reduced.step;
-    return true;
+#endif
+    return trigonometry::fastReductionPlain(radians, high, low, steps, used);
 }
 
 void fastSeries(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail)
 {
-    const trigonometry::FastSeries<trigonometry::PlainArithmetic> s =
-        trigonometry::remainderSeries<trigonometry::PlainArithmetic>(trigonometry::FastReduced{rHigh, rLow, 0, 0});
-    cosHead = s.cosHead;
-    cosRest = s.cosRest;
-    sinTail = s.sinTail;
+#ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
+    if (trigonometry::fusedChosen()) {
+        trigonometry::fastSeriesFused(rHigh, rLow, cosHead, cosRest, sinTail);
+        return;
+    }
+#endif
+    trigonometry::fastSeriesPlain(rHigh, rLow, cosHead, cosRest, sinTail);
 }
 
 }  // namespace trigonometry_paths
@@ -227,6 +236,8 @@ Table findAvailable()
                                         trigonometry::sineCosinePlain,
                                         trigonometry::sineCosineTracedPlain,
                                         trigonometry::fastSineCosinePlain,
+                                        trigonometry::fastReductionPlain,
+                                        trigonometry::fastSeriesPlain,
                                         trigonometry::sineCosineSinglePlain};
 #ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
     if (trigonometry::fusedChosen()) {
@@ -236,6 +247,8 @@ Table findAvailable()
                                             trigonometry::sineCosineFused,
                                             trigonometry::sineCosineTracedFused,
                                             trigonometry::fastSineCosineFused,
+                                            trigonometry::fastReductionFused,
+                                            trigonometry::fastSeriesFused,
                                             trigonometry::sineCosineSingleFused};
     }
 #endif

@@ -39,6 +39,9 @@ constexpr std::uint32_t kPiOverFour[34] = {
 // pi/512 = kPiOver512Hi + kPiOver512Lo, within 2^-107 of it relatively.
 constexpr double kPiOver512Hi = 0x1.921fb54442d18p-8;
 constexpr double kPiOver512Lo = 0x1.1a62633145c07p-62;
+// The rest, rounded: kPiOver512Hi + kPiOver512Lo + kPiOver512Tail is within
+// 2^-160 of pi/512 relatively.
+constexpr double kPiOver512Tail = -0x1.f1976b7ed8fbcp-118;
 
 // pi/512 = kPiOver512Part[0] + ... + kPiOver512Part[3] within 2^-135:
 // the first three have 25 significant bits, the last is the rest rounded.

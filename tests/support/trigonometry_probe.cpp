@@ -15,8 +15,8 @@
 //
 // EVALUATION names one of the library's evaluations ("plain", "fused"); by
 // default the library's own choice. "--list" prints the names of those
-// this CPU runs instead, one a line. The reduction and the rotation's
-// plain-double values are the plain arithmetic's in every evaluation.
+// this CPU runs instead, one a line. The rotation's plain-double values are
+// the plain arithmetic's in every evaluation.
 #include <cinttypes>
 #include <cstddef>
 #include <cstdio>
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
         unsigned steps = 0;
         geometry::trigonometry_paths::Reducer used = geometry::trigonometry_paths::kWithinFirstStep;
         const bool reduces = sinePath != geometry::trigonometry_paths::kDirect &&
-                             geometry::trigonometry_paths::fastReduction(x, reduced[0], reduced[1], steps, used);
+                             e->fastReduction(x, reduced[0], reduced[1], steps, used);
         double quick[2] = {0.0, 0.0};
         const bool quickApplies = geometry::trigonometry_paths::quickSineCosine(x, quick[0], quick[1]);
         std::printf("%a %a %a %a %a %d %d %d %a %a %a %a %d %u %a %a %d %a %a", x, s, c, alone[0], alone[1], sinePath,
