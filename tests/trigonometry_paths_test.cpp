@@ -399,23 +399,28 @@ TEST(TrigonometryBounds, TheFastSeriesAreWithinTheirBounds)
     }
 }
 
-// The rotation's plain-double values within their stated relative 2^-48.3
-// (single.cpp, quickSingle) of the table's values.
+// Each evaluation's plain-double values of the rotation within their stated
+// relative 2^-48.3 (quick_single.h) of the table's values.
 TEST(TrigonometryBounds, TheQuickSinglePrecisionValuesAreWithinTheirBound)
 {
     const double bound = std::ldexp(1.6245047927124710, -49);  // 2^-48.3
-    int measured = 0;
-    for (const Reference& r : kReferences) {
-        double s = 0.0;
-        double c = 0.0;
-        if (!paths::quickSineCosine(r.x, s, c)) {
-            continue;
+    std::size_t count = 0;
+    const Evaluation* evaluations = geometry::trigonometry_evaluations::available(count);
+    for (const Evaluation* e = evaluations; e != evaluations + count; ++e) {
+        SCOPED_TRACE(e->name);
+        int measured = 0;
+        for (const Reference& r : kReferences) {
+            double s = 0.0;
+            double c = 0.0;
+            if (!e->quickSineCosine(r.x, s, c)) {
+                continue;
+            }
+            ++measured;
+            EXPECT_LT(relativeError(s, 0.0, r.sine), bound) << testsupport::describe(r.x);
+            EXPECT_LT(relativeError(c, 0.0, r.cosine), bound) << testsupport::describe(r.x);
         }
-        ++measured;
-        EXPECT_LT(relativeError(s, 0.0, r.sine), bound) << testsupport::describe(r.x);
-        EXPECT_LT(relativeError(c, 0.0, r.cosine), bound) << testsupport::describe(r.x);
+        EXPECT_GE(measured, 1000);
     }
-    EXPECT_GE(measured, 1000);
 }
 
 // Arguments on both sides of each threshold, with the path each takes and

@@ -153,6 +153,7 @@ bool fastSineCosineFused(double radians, double& sinHigh, double& sinLow, double
 bool fastReductionFused(double radians, double& high, double& low, unsigned& steps, trigonometry_paths::Reducer& used);
 void fastSeriesFused(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail);
 bool sineCosineSingleFused(double radians, float& s, float& c);
+bool quickSineCosineFused(double radians, double& s, double& c);
 #endif
 
 #ifdef GEOMETRY_TRIGONOMETRY_FUSED_AT_RUN_TIME

@@ -11,8 +11,9 @@ namespace geometry {
 namespace trigonometry_evaluations {
 
 // One evaluation's sine, cosine and sineCosine, the hooks of paths.h
-// (sineCosineTraced, fastSineCosine, fastReduction, fastSeries) and the
-// rotation's single-precision values, all computed with its arithmetic.
+// (sineCosineTraced, fastSineCosine, fastReduction, fastSeries,
+// quickSineCosine) and the rotation's single-precision values, all computed
+// with its arithmetic.
 struct Evaluation {
     const char* name;  // "plain" or "fused"
     double (*sine)(double radians);
@@ -23,6 +24,7 @@ struct Evaluation {
     bool (*fastReduction)(double radians, double& high, double& low, unsigned& steps,
                           trigonometry_paths::Reducer& used);
     void (*fastSeries)(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail);
+    bool (*quickSineCosine)(double radians, double& s, double& c);
     bool (*sineCosineSingle)(double radians, float& s, float& c);
 };
 

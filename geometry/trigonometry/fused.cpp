@@ -68,6 +68,11 @@ GEOMETRY_TRIGONOMETRY_FUSED_TARGET void fastSeriesFused(double rHigh, double rLo
     fastSeries<FusedArithmetic>(rHigh, rLow, cosHead, cosRest, sinTail);
 }
 
+GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool quickSineCosineFused(double radians, double& s, double& c)
+{
+    return quickSineCosine<FusedArithmetic>(radians, s, c);
+}
+
 GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool sineCosineSingleFused(double radians, float& s, float& c)
 {
     if (sineCosineSingleQuick<FusedArithmetic>(radians, s, c)) {

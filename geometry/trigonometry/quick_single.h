@@ -33,17 +33,20 @@ namespace trigonometry {
 // plus the double's own rounding, 2^-53) inside the float's rounding
 // interval.
 //
-// The fused arithmetic computes five of the multiplies and adds as one
-// fused operation each: k * part 4 subtracted in the reduction, the inner
-// steps of the two series' Horner forms, and b r and a (cos r - 1) added in
-// v. The bounds above hold for it too. Each plain pair p = fl(a b),
-// fl(p + c) was counted with two roundings: within 2^-53 |a b| and within
-// 2^-53 |p + c|. The fused operation rounds once, within
-// 2^-53 |a b + c| <= 2^-53 |p + c| + 2^-106 |a b|, less than the two
-// together; every other operation is the same. So each term of each bound
-// is at most what it was, and |v - value| < 2^-48.3 |v| stands. (In the
-// reduction, k * part 3 is exact in both: k < 2^28 and part 3 has 25 bits;
-// k is the plain one's, so |r| and the kept arguments' bound are too.)
+// The fused arithmetic reduces as reduceCodyWaiteFused does (reduction.h):
+// k from one fused multiply-add, first = |x| - k C1 exactly, then
+// r = fma(-k, C2, first), one rounding (2^-53 |r|); the dropped k (C3 +
+// delta) is below k 2^-116.9, so where kept, |r| >= k 2^-64, it is below
+// 2^-52.9 |r|, and r is within 2^-51.9 |r| as the plain one's is (|r| <
+// 2^-8.34 as there). It computes four of the multiplies and adds of v as
+// one fused operation each: the inner steps of the two series' Horner
+// forms, and b r and a (cos r - 1) added in v. The bounds above hold for
+// it too. Each plain pair p = fl(a b), fl(p + c) was counted with two
+// roundings: within 2^-53 |a b| and within 2^-53 |p + c|. The fused
+// operation rounds once, within 2^-53 |a b + c| <= 2^-53 |p + c| +
+// 2^-106 |a b|, less than the two together; every other operation is the
+// same. So each term of each bound is at most what it was, and
+// |v - value| < 2^-48.3 |v| stands.
 // quickSingle: whether the float nearest v is surely the float nearest the
 // correctly rounded double of the value v stands for; result gets the float
 // nearest v.
@@ -81,10 +84,21 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool quickReduce(double x, QuickReduced& out)
     double r = ax;
     unsigned units = 0;
     if (ax >= 0x1.9p-9) {
-        const double k = nearestSteps(ax);
-        r = Arithmetic::multiplyAdd(-k, tables::kPiOver512Part[3], lessTwoParts(ax, k) - k * tables::kPiOver512Part[2]);
-        if (magnitude(r) < k * 0x1p-89) {
-            return false;
+        double k;
+        if constexpr (Arithmetic::kFused) {
+            k = nearestStepsFused<Arithmetic>(ax);
+            const double first = Arithmetic::multiplyAdd(-k, tables::kPiOver512Hi, ax);  // exact
+            r = Arithmetic::multiplyAdd(-k, tables::kPiOver512Lo, first);
+            if (magnitude(r) < k * 0x1p-64) {
+                return false;
+            }
+        } else {
+            k = nearestSteps(ax);
+            r = Arithmetic::multiplyAdd(-k, tables::kPiOver512Part[3],
+                                        lessTwoParts(ax, k) - k * tables::kPiOver512Part[2]);
+            if (magnitude(r) < k * 0x1p-89) {
+                return false;
+            }
         }
         units = stepsInTurn(k);
     }
@@ -120,6 +134,22 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool sineCosineSingleQuick(double x, float& s, flo
         return false;
     }
     if (x < 0) {
+        s = -s;
+    }
+    return true;
+}
+
+// The values quickSingle rounds (paths.h's quickSineCosine).
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool quickSineCosine(double radians, double& s, double& c)
+{
+    QuickReduced q;
+    if (!quickReduce<Arithmetic>(radians, q)) {
+        return false;
+    }
+    s = quickValue<Arithmetic>(q, 0);
+    c = quickValue<Arithmetic>(q, 1);
+    if (radians < 0) {
         s = -s;
     }
     return true;

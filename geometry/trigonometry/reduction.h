@@ -83,12 +83,19 @@ GEOMETRY_DETAIL_ALWAYS_INLINE unsigned stepsInTurn(double k)
 //   below 2^-53 |high| + k 2^-114.5, within 2^-106 |high| + k 2^-167.5.
 // Error, with k delta: below 2^-106 |high| + k 2^-166.4, that is below
 // 2^-105.9 |r|, and |low| <= 2^-52 |high|.
+// k as above, from one fused multiply-add.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE double nearestStepsFused(double ax)
+{
+    const double shifter = 0x1.8p52;
+    return Arithmetic::multiplyAdd(ax, tables::kStepsPerRadian, shifter) - shifter;
+}
+
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool reduceCodyWaiteFused(double ax, FastReduced& out)
 {
     using A = Arithmetic;
-    const double shifter = 0x1.8p52;
-    const double k = A::multiplyAdd(ax, tables::kStepsPerRadian, shifter) - shifter;
+    const double k = nearestStepsFused<A>(ax);
     const double first = A::multiplyAdd(-k, tables::kPiOver512Hi, ax);  // exact
     double p;
     double pe;

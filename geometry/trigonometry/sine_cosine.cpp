@@ -238,6 +238,7 @@ Table findAvailable()
                                         trigonometry::fastSineCosinePlain,
                                         trigonometry::fastReductionPlain,
                                         trigonometry::fastSeriesPlain,
+                                        trigonometry::quickSineCosinePlain,
                                         trigonometry::sineCosineSinglePlain};
 #ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
     if (trigonometry::fusedChosen()) {
@@ -249,6 +250,7 @@ Table findAvailable()
                                             trigonometry::fastSineCosineFused,
                                             trigonometry::fastReductionFused,
                                             trigonometry::fastSeriesFused,
+                                            trigonometry::quickSineCosineFused,
                                             trigonometry::sineCosineSingleFused};
     }
 #endif

@@ -24,6 +24,11 @@ bool sineCosineSinglePlain(double radians, float& s, float& c)
     return false;
 }
 
+bool quickSineCosinePlain(double radians, double& s, double& c)
+{
+    return quickSineCosine<PlainArithmetic>(radians, s, c);
+}
+
 bool sineCosineSingle(double radians, float& s, float& c)
 {
 #ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
@@ -38,19 +43,14 @@ bool sineCosineSingle(double radians, float& s, float& c)
 
 namespace trigonometry_paths {
 
-// The plain arithmetic's values; the fused one's are within the same bound.
 bool quickSineCosine(double radians, double& s, double& c)
 {
-    trigonometry::QuickReduced q;
-    if (!trigonometry::quickReduce<trigonometry::PlainArithmetic>(radians, q)) {
-        return false;
+#ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
+    if (trigonometry::fusedChosen()) {
+        return trigonometry::quickSineCosineFused(radians, s, c);
     }
-    s = trigonometry::quickValue<trigonometry::PlainArithmetic>(q, 0);
-    c = trigonometry::quickValue<trigonometry::PlainArithmetic>(q, 1);
-    if (radians < 0) {
-        s = -s;
-    }
-    return true;
+#endif
+    return trigonometry::quickSineCosinePlain(radians, s, c);
 }
 
 }  // namespace trigonometry_paths

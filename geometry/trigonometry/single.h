@@ -15,6 +15,9 @@ bool sineCosineSingle(double radians, float& s, float& c);
 // The same with the plain arithmetic, whatever the CPU (for the tests).
 bool sineCosineSinglePlain(double radians, float& s, float& c);
 
+// The plain arithmetic's quick values (paths.h's quickSineCosine).
+bool quickSineCosinePlain(double radians, double& s, double& c);
+
 }  // namespace trigonometry
 }  // namespace geometry
 

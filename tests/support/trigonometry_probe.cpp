@@ -15,8 +15,7 @@
 //
 // EVALUATION names one of the library's evaluations ("plain", "fused"); by
 // default the library's own choice. "--list" prints the names of those
-// this CPU runs instead, one a line. The rotation's plain-double values are
-// the plain arithmetic's in every evaluation.
+// this CPU runs instead, one a line.
 #include <cinttypes>
 #include <cstddef>
 #include <cstdio>
@@ -84,7 +83,7 @@ int main(int argc, char** argv)
         const bool reduces = sinePath != geometry::trigonometry_paths::kDirect &&
                              e->fastReduction(x, reduced[0], reduced[1], steps, used);
         double quick[2] = {0.0, 0.0};
-        const bool quickApplies = geometry::trigonometry_paths::quickSineCosine(x, quick[0], quick[1]);
+        const bool quickApplies = e->quickSineCosine(x, quick[0], quick[1]);
         std::printf("%a %a %a %a %a %d %d %d %a %a %a %a %d %u %a %a %d %a %a", x, s, c, alone[0], alone[1], sinePath,
                     cosinePath, fastApplies ? 1 : 0, fast[0], fast[1], fast[2], fast[3], reduces ? 1 : 0, steps,
                     reduced[0], reduced[1], quickApplies ? 1 : 0, quick[0], quick[1]);
