@@ -50,11 +50,12 @@ public:
     /// well-conditioned matrices to within a few units in the last place.
     [[nodiscard]] bool invert(const Matrix4& a);
 
-private:
+protected:
     // A matrix whose elements are left unset, for the value functions below
-    // that write all sixteen before anything reads them. Writing the
-    // identity first would cost more than the stores themselves: the caller
-    // then copies the result out while both sets of stores are in flight.
+    // and the derived matrices that write all sixteen before anything reads
+    // them. Writing the identity first would cost more than the stores
+    // themselves: the caller then copies the result out while both sets of
+    // stores are in flight.
     struct Unset {};
     explicit Matrix4(Unset) {}
 

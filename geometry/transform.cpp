@@ -44,7 +44,7 @@ ScaleMatrix::ScaleMatrix(double sx, double sy, double sz) : Matrix4()
     m[2][2] = sz;
 }
 
-RotationMatrix::RotationMatrix(double angle, double ax, double ay, double az) : Matrix4()
+RotationMatrix::RotationMatrix(double angle, double ax, double ay, double az) : Matrix4(Unset())
 {
     Vector axis(ax, ay, az);
     axis.normalize();
@@ -64,6 +64,8 @@ RotationMatrix::RotationMatrix(double angle, double ax, double ay, double az) : 
     const double s = sineSingle;
     const double c = cosineSingle;
     setRodriguesBlock(x, y, z, s, c, m);
+    storePair(&m[3][0], 0.0, 0.0);  // the identity's last row
+    storePair(&m[3][2], 0.0, 1.0);
 }
 
 }  // namespace geometry
