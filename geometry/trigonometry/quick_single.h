@@ -28,10 +28,9 @@ namespace trigonometry {
 // when |r| >= k * 2^-89, so that r is within 2^-51.9 |r|. Then
 // v = a + (b r + (a (cos r - 1) + b (sin r - r))), with the table's high
 // parts (2^-53 each) and short series (below): with |v| >= |a|/2 and
-// |b r| <= |a| (or a = 0), |v - value| < 2^-48.3 |v|. The float nearest v is then the float nearest
-// the correctly rounded double when v lies more than 2^-47 |v| (the error
-// plus the double's own rounding, 2^-53) inside the float's rounding
-// interval.
+// |b r| <= |a| (or a = 0), |v - value| < 2^-48.3 |v|. The float nearest v
+// is then the float nearest the correctly rounded double when v lies more
+// than 2^-47 |v| inside the float's rounding interval (quickSingle).
 //
 // The fused arithmetic reduces as reduceCodyWaiteFused does (reduction.h):
 // k from one fused multiply-add, first = |x| - k C1 exactly, then
@@ -49,18 +48,17 @@ namespace trigonometry {
 // |v - value| < 2^-48.3 |v| stands.
 // quickSingle: whether the float nearest v is surely the float nearest the
 // correctly rounded double of the value v stands for; result gets the float
-// nearest v.
+// nearest v. It is when v - m and v + m, m = 2^-47 |v| (exact: a power of
+// two times v), round to the same float: the value lies strictly between
+// them (its error is below 2^-48.3 |v|), so its correctly rounded double
+// lies between their rounded doubles (rounding is monotone), and so its
+// float, and v's, are theirs. That is, when v lies more than m inside a
+// float's rounding interval, up to the roundings of v - m and v + m.
 GEOMETRY_DETAIL_ALWAYS_INLINE bool quickSingle(double v, float& result)
 {
-    const float nearest = static_cast<float>(v);
-    const double wide = nearest;
-    const double distance = magnitude(v - wide);  // exact: v and wide are within a float's ulp
-    const std::uint64_t bits = bitsOf(magnitude(wide));
-    const double power = fromBits(bits & ~kMantissaMask);
-    // Half the float gap below |wide| (the smaller one at a power of two).
-    const double halfGap = power * ((bits & kMantissaMask) == 0 ? 0x1p-25 : 0x1p-24);
-    result = nearest;
-    return distance + magnitude(v) * 0x1p-47 < halfGap;
+    const double margin = magnitude(v) * 0x1p-47;
+    result = static_cast<float>(v);
+    return static_cast<float>(v - margin) == static_cast<float>(v + margin);
 }
 
 // The reduced argument and the short series of the plain-double values, for
