@@ -41,6 +41,14 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool direct(double x, double& s, double& c)
     return false;
 }
 
+#if defined(__GNUC__) || defined(__clang__)
+#define GEOMETRY_TRIGONOMETRY_NOINLINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define GEOMETRY_TRIGONOMETRY_NOINLINE __declspec(noinline)
+#else
+#define GEOMETRY_TRIGONOMETRY_NOINLINE
+#endif
+
 // Sine and cosine of x, the ones asked for, and the path that settled each.
 struct Values {
     double sine = 0.0;
@@ -86,6 +94,32 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void compute(double x, bool wantSine, bool wantCos
             cosinePath = trigonometry_paths::kAccurate + accurateValue(x, true, c);
         }
     }
+}
+
+// sineCosine's fast path alone, with nothing of the other paths: both
+// values when the argument is neither direct nor declined by the reduction
+// and the fast path settles both; else false, and the caller goes the whole
+// way (compute, out of line, so that this stays small).
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool fastBoth(double x, double& s, double& c)
+{
+    const std::uint64_t field = (bitsOf(x) >> 52) & 0x7ff;
+    if (field == 0x7ff || field < 1023 - 27) {
+        return false;
+    }
+    FastReduced reduced;
+    if (!reduceFast<Arithmetic>(magnitude(x), reduced)) {
+        return false;
+    }
+    const FastSeries<Arithmetic> pieces = remainderSeries<Arithmetic>(reduced);
+    double sv;
+    double cv;
+    if (!fastValue(reduced, pieces, 0, sv) || !fastValue(reduced, pieces, 1, cv)) {
+        return false;
+    }
+    s = x < 0 ? -sv : sv;
+    c = cv;
+    return true;
 }
 
 // The fast path alone, before its rounding test (paths.h's fastSineCosine).
@@ -148,6 +182,7 @@ void sineCosinePlain(double radians, double& s, double& c);
 double sineFused(double radians);
 double cosineFused(double radians);
 void sineCosineFused(double radians, double& s, double& c);
+void sineCosineOneByOneFused(double radians, double& s, double& c);  // compute's way alone
 void sineCosineTracedFused(double radians, double& s, double& c, int& sinePath, int& cosinePath);
 bool fastSineCosineFused(double radians, double& sinHigh, double& sinLow, double& cosHigh, double& cosLow);
 bool fastReductionFused(double radians, double& high, double& low, unsigned& steps, trigonometry_paths::Reducer& used);

@@ -31,12 +31,21 @@ GEOMETRY_TRIGONOMETRY_FUSED_TARGET double cosineFused(double radians)
     return v.cosine;
 }
 
-GEOMETRY_TRIGONOMETRY_FUSED_TARGET void sineCosineFused(double radians, double& s, double& c)
+GEOMETRY_TRIGONOMETRY_FUSED_TARGET GEOMETRY_TRIGONOMETRY_NOINLINE void sineCosineOneByOneFused(double radians,
+                                                                                               double& s, double& c)
 {
     Values v;
     compute<FusedArithmetic>(radians, true, true, v);
     s = v.sine;
     c = v.cosine;
+}
+
+GEOMETRY_TRIGONOMETRY_FUSED_TARGET void sineCosineFused(double radians, double& s, double& c)
+{
+    if (fastBoth<FusedArithmetic>(radians, s, c)) {
+        return;
+    }
+    sineCosineOneByOneFused(radians, s, c);
 }
 
 GEOMETRY_TRIGONOMETRY_FUSED_TARGET void sineCosineTracedFused(double radians, double& s, double& c, int& sinePath,

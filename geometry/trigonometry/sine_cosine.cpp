@@ -76,12 +76,24 @@ int chooseEvaluation()
 }
 #endif
 
-void sineCosinePlain(double radians, double& s, double& c)
+namespace {
+
+GEOMETRY_TRIGONOMETRY_NOINLINE void sineCosineOneByOnePlain(double radians, double& s, double& c)
 {
     Values v;
     compute<PlainArithmetic>(radians, true, true, v);
     s = v.sine;
     c = v.cosine;
+}
+
+}  // namespace
+
+void sineCosinePlain(double radians, double& s, double& c)
+{
+    if (fastBoth<PlainArithmetic>(radians, s, c)) {
+        return;
+    }
+    sineCosineOneByOnePlain(radians, s, c);
 }
 
 namespace {
