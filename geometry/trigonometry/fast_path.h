@@ -107,10 +107,10 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void evaluateFast(double aHigh, double aLow, doubl
     double sumError;
     detail::twoSum(aHigh, product, sum, sumError);  // a_hi + b_hi r_hi exactly
     if constexpr (Arithmetic::kFused) {
-        // The same sums, in the same order, with four products fused into
-        // the sum that follows them: one rounding of |a b + c| <= |a b| + |c|
-        // in place of two, so each term of the bound is at most the plain
-        // one's.
+        // The same sums, in the same order, with three products (b_hi r_lo,
+        // a_hi cosRest, a_hi cosHead) fused into the sum that follows each:
+        // one rounding of |a b + c| <= |a b| + |c| in place of two, so each
+        // term of the bound is at most the plain one's.
         using A = Arithmetic;
         const double small =
             (A::multiplyAdd(bHigh, s.rLow, bLow * s.rHigh) + A::multiplyAdd(aHigh, s.cosRest, bHigh * s.sinTail)) +
