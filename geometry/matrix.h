@@ -51,12 +51,14 @@ public:
     [[nodiscard]] bool invert(const Matrix4& a);
 
 protected:
-    // A matrix whose elements are left unset, for the value functions below
-    // and the derived matrices that write all sixteen before anything reads
-    // them. Writing the identity first would cost more than the stores
-    // themselves: the caller then copies the result out while both sets of
-    // stores are in flight.
+    /// Tag for the constructor below.
     struct Unset {};
+
+    /// A matrix whose elements are left unset, for the value functions below
+    /// and the derived matrices that write all sixteen before anything reads
+    /// them. Writing the identity first would cost more than the stores
+    /// themselves: the caller then copies the result out while both sets of
+    /// stores are in flight.
     explicit Matrix4(Unset) {}
 
     friend Matrix4 operator*(const Matrix4& a, const Matrix4& b);
