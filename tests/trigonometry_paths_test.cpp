@@ -18,6 +18,7 @@
 #include "geometry/trigonometry/paths.h"
 #include "geometry/trigonometry/single.h"
 #include "support/same_bits.h"
+#include "support/trigonometry_evaluations.h"
 
 namespace {
 
@@ -289,29 +290,34 @@ TEST(TrigonometryAccurate, TheConversionToDoubleRoundsToNearestEven)
     }
 }
 
+// Over the table's arguments, the sine and cosine (each hi + lo) that
+// approximate(x, values) gives where it returns true, each within bound of
+// the table's values relatively; at least least of them.
+template <class Approximate>
+void expectWithinBound(double bound, int least, Approximate approximate)
+{
+    int measured = 0;
+    for (const Reference& r : kReferences) {
+        double values[4] = {0.0, 0.0, 0.0, 0.0};
+        if (!approximate(r.x, values)) {
+            continue;
+        }
+        ++measured;
+        EXPECT_LT(relativeError(values[0], values[1], r.sine), bound) << testsupport::describe(r.x);
+        EXPECT_LT(relativeError(values[2], values[3], r.cosine), bound) << testsupport::describe(r.x);
+    }
+    EXPECT_GE(measured, least);
+}
+
 // Each evaluation's fast approximation before its rounding test, within its
 // stated relative 2^-67.5 (fast_path.h, evaluateFast) of the table's values.
 TEST(TrigonometryBounds, TheFastApproximationIsWithinItsBound)
 {
     const double bound = std::ldexp(std::sqrt(0.5), -67);  // 2^-67.5
-    std::size_t count = 0;
-    const Evaluation* evaluations = geometry::trigonometry_evaluations::available(count);
-    for (const Evaluation* e = evaluations; e != evaluations + count; ++e) {
-        SCOPED_TRACE(e->name);
-        int measured = 0;
-        for (const Reference& r : kReferences) {
-            double sinHigh = 0.0;
-            double sinLow = 0.0;
-            double cosHigh = 0.0;
-            double cosLow = 0.0;
-            if (!e->fastSineCosine(r.x, sinHigh, sinLow, cosHigh, cosLow)) {
-                continue;
-            }
-            ++measured;
-            EXPECT_LT(relativeError(sinHigh, sinLow, r.sine), bound) << testsupport::describe(r.x);
-            EXPECT_LT(relativeError(cosHigh, cosLow, r.cosine), bound) << testsupport::describe(r.x);
-        }
-        EXPECT_GE(measured, 2000);
+    for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+        SCOPED_TRACE(e.name);
+        expectWithinBound(bound, 2000,
+                          [&e](double x, double(&v)[4]) { return e.fastSineCosine(x, v[0], v[1], v[2], v[3]); });
     }
 }
 
@@ -345,16 +351,14 @@ TEST(TrigonometryBounds, TheFastReductionIsWithinItsBound)
         {0x1.7e43c8800759cp+996, 668, {0x1.0e9d86dbd9c4cp-11, 0x1.ca0bdbc7fbe34p-66, 0x1.700ccae9c5f84p-120}},
     };
     const double bound = std::ldexp(1.0717734625362931, -90);  // 2^-89.9
-    std::size_t count = 0;
-    const Evaluation* evaluations = geometry::trigonometry_evaluations::available(count);
-    for (const Evaluation* e = evaluations; e != evaluations + count; ++e) {
+    for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
         for (const Remainder& c : cases) {
-            SCOPED_TRACE(std::string(e->name) + " " + testsupport::describe(c.x));
+            SCOPED_TRACE(std::string(e.name) + " " + testsupport::describe(c.x));
             double high = 0.0;
             double low = 0.0;
             unsigned steps = 0;
             paths::Reducer used = paths::kWithinFirstStep;
-            ASSERT_TRUE(e->fastReduction(c.x, high, low, steps, used));
+            ASSERT_TRUE(e.fastReduction(c.x, high, low, steps, used));
             EXPECT_EQ(steps, c.steps);
             EXPECT_SAME_BITS(high, c.r[0]);
             EXPECT_LT(relativeError(high, low, c.r), bound);
@@ -380,16 +384,14 @@ TEST(TrigonometryBounds, TheFastSeriesAreWithinTheirBounds)
 #include "data/fast_series_references.inc"
     };
     const double cosineBound = std::ldexp(1.0717734625362931, -82);  // 2^-81.9
-    std::size_t count = 0;
-    const Evaluation* evaluations = geometry::trigonometry_evaluations::available(count);
-    for (const Evaluation* e = evaluations; e != evaluations + count; ++e) {
-        SCOPED_TRACE(e->name);
+    for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+        SCOPED_TRACE(e.name);
         for (const SeriesReference& s : references) {
             SCOPED_TRACE(testsupport::describe(s.rHigh));
             double cosHead = 0.0;
             double cosRest = 0.0;
             double sinTail = 0.0;
-            e->fastSeries(s.rHigh, s.rLow, cosHead, cosRest, sinTail);
+            e.fastSeries(s.rHigh, s.rLow, cosHead, cosRest, sinTail);
             const double cosError = ((cosHead - s.cosMinusOne[0]) + (cosRest - s.cosMinusOne[1])) - s.cosMinusOne[2];
             EXPECT_LT(std::fabs(cosError), cosineBound);
             const double sinError = ((sinTail - s.sinMinusR[0]) - s.sinMinusR[1]) - s.sinMinusR[2];
@@ -404,22 +406,11 @@ TEST(TrigonometryBounds, TheFastSeriesAreWithinTheirBounds)
 TEST(TrigonometryBounds, TheQuickSinglePrecisionValuesAreWithinTheirBound)
 {
     const double bound = std::ldexp(1.6245047927124710, -49);  // 2^-48.3
-    std::size_t count = 0;
-    const Evaluation* evaluations = geometry::trigonometry_evaluations::available(count);
-    for (const Evaluation* e = evaluations; e != evaluations + count; ++e) {
-        SCOPED_TRACE(e->name);
-        int measured = 0;
-        for (const Reference& r : kReferences) {
-            double s = 0.0;
-            double c = 0.0;
-            if (!e->quickSineCosine(r.x, s, c)) {
-                continue;
-            }
-            ++measured;
-            EXPECT_LT(relativeError(s, 0.0, r.sine), bound) << testsupport::describe(r.x);
-            EXPECT_LT(relativeError(c, 0.0, r.cosine), bound) << testsupport::describe(r.x);
-        }
-        EXPECT_GE(measured, 1000);
+    for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+        SCOPED_TRACE(e.name);
+        expectWithinBound(bound, 1000, [&e](double x, double(&v)[4]) {
+            return e.quickSineCosine(x, v[0], v[2]);  // no low parts
+        });
     }
 }
 
@@ -513,14 +504,12 @@ TEST(TrigonometryPaths, TheQuickEvaluationKeepsValuesBeyondItsMargin)
         {-0x1.cb89f0b739028p+10, false},  // the cosine 2^-47.25 inside
         {0x1.abfefd7cdde8p+5, false},     // the sine 2^-47.76 inside
     };
-    std::size_t count = 0;
-    const Evaluation* evaluations = geometry::trigonometry_evaluations::available(count);
     for (const Margin& m : cases) {
-        for (const Evaluation* e = evaluations; e != evaluations + count; ++e) {
-            SCOPED_TRACE(testing::Message() << e->name << " " << testsupport::describe(m.x));
+        for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+            SCOPED_TRACE(testing::Message() << e.name << " " << testsupport::describe(m.x));
             float s = 0.0F;
             float c = 0.0F;
-            EXPECT_EQ(e->sineCosineSingle(m.x, s, c), m.kept);
+            EXPECT_EQ(e.sineCosineSingle(m.x, s, c), m.kept);
             EXPECT_SAME_BITS(s, static_cast<double>(static_cast<float>(geometry::sine(m.x))));
             EXPECT_SAME_BITS(c, static_cast<double>(static_cast<float>(geometry::cosine(m.x))));
         }

@@ -18,6 +18,7 @@
 #include "geometry/trigonometry/paths.h"
 #include "geometry/trigonometry/single.h"
 #include "support/same_bits.h"
+#include "support/trigonometry_evaluations.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ const Case kCases[] = {
 // the fused one: each must give the same bits.
 std::vector<Evaluation> evaluations()
 {
-    std::size_t count = 0;
-    const Evaluation* first = geometry::trigonometry_evaluations::available(count);
-    return std::vector<Evaluation>(first, first + count);
+    return testsupport::trigonometryEvaluations();
 }
 
 bool isFiniteAndNotTiny(double x)

@@ -96,16 +96,16 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void compute(double x, bool wantSine, bool wantCos
     }
 }
 
-// sineCosine's fast path alone, with nothing of the other paths: both
-// values when the argument is neither direct nor declined by the reduction
-// and the fast path settles both; else false, and the caller goes the whole
-// way (compute, out of line, so that this stays small).
+// sineCosine's direct cases and fast path alone, with nothing of the
+// accurate path: both values when the argument is direct, or when the
+// reduction keeps it and the fast path settles both; else false, and the
+// caller goes the whole way (compute, out of line, so that this stays
+// small).
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool fastBoth(double x, double& s, double& c)
 {
-    const std::uint64_t field = (bitsOf(x) >> 52) & 0x7ff;
-    if (field == 0x7ff || field < 1023 - 27) {
-        return false;
+    if (direct(x, s, c)) {
+        return true;
     }
     FastReduced reduced;
     if (!reduceFast<Arithmetic>(magnitude(x), reduced)) {

@@ -49,8 +49,9 @@ bool fastReduction(double radians, double& high, double& low, unsigned& steps, R
 void fastSeries(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail);
 
 // The plain-double values of sin x and cos x that sineCosineSingle rounds,
-// in the evaluation the library chooses, within a relative 2^-48.3; false where it does not evaluate them (|x|
-// outside [2^-27, 2^20), or a reduction too close to a multiple of pi/512).
+// in the evaluation the library chooses, within a relative 2^-48.3; false
+// where it does not evaluate them (|x| outside [2^-27, 2^20), or a
+// reduction too close to a multiple of pi/512).
 bool quickSineCosine(double radians, double& s, double& c);
 
 // The accurate path's conversion to double: the nearest double, ties to
