@@ -155,8 +155,18 @@ __attribute__((target("avx"))) void productAvx(const Elements& a, const Elements
         sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a[i][3]), b3));
         result[i] = sum;
     }
+    // Stored in pieces as wide as a caller's copy of the result: a copy's
+    // load that spans two stores still in flight cannot take its data from
+    // them and waits until they reach the cache. A library built for AVX
+    // expects callers built for it too, which copy 32 bytes or more at a
+    // time; otherwise callers are taken to copy 16 bytes at a time.
     for (int i = 0; i < 4; ++i) {
+#ifdef GEOMETRY_BASELINE_AVX
         _mm256_storeu_pd(out[i], result[i]);
+#else
+        _mm_storeu_pd(&out[i][0], _mm256_castpd256_pd128(result[i]));
+        _mm_storeu_pd(&out[i][2], _mm256_extractf128_pd(result[i], 1));
+#endif
     }
 }
 

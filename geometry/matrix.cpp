@@ -1,3 +1,4 @@
+#define GEOMETRY_OUT_OF_LINE_CALLS
 #include "geometry/matrix.h"
 
 #include <cmath>

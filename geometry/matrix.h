@@ -10,6 +10,23 @@
 #include <optional>
 #endif
 
+#include "geometry/detail/barrier.h"
+
+// The matrix product is inline only for callers compiled for AVX, whose
+// four-lane code matches the library's kernel; for others the library's
+// kernel, which finds AVX at run time, is the faster. Defining
+// GEOMETRY_OUT_OF_LINE_CALLS before the include leaves it out, as in tuple.h.
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__) && !defined(GEOMETRY_OUT_OF_LINE_CALLS)
+/// 1 where this header defines the matrix product inline (behind barriers),
+/// 0 where its calls go to the library.
+#define GEOMETRY_INLINE_MATRIX_PRODUCT 1
+#include "geometry/detail/packed.h"
+#else
+/// 1 where this header defines the matrix product inline (behind barriers),
+/// 0 where its calls go to the library.
+#define GEOMETRY_INLINE_MATRIX_PRODUCT 0
+#endif
+
 namespace geometry {
 
 /// A 4x4 matrix of doubles; the base of the transformation matrices.
@@ -68,8 +85,9 @@ protected:
 // ---------------------------------------------------------------------------
 // Matrices as values.
 
-/// a x b: the bits of Matrix4::multiply (the library's product, out of
-/// line).
+/// a x b: the bits of Matrix4::multiply. Inline for callers compiled for
+/// AVX with GCC or Clang (GEOMETRY_INLINE_MATRIX_PRODUCT), whatever their
+/// other flags; a call to the library's product otherwise.
 Matrix4 operator*(const Matrix4& a, const Matrix4& b);
 
 /// The transpose of a.
@@ -80,6 +98,27 @@ Matrix4 transposed(const Matrix4& a);
 /// invert refuses (a singular to working precision, a NaN or an infinity in
 /// a, an inverse with an element that is not finite). C++17 and later.
 std::optional<Matrix4> inverse(const Matrix4& a);
+#endif
+
+#if GEOMETRY_INLINE_MATRIX_PRODUCT
+// a x b inline, behind the barriers of barrier.h, on the terms of tuple.h's
+// inline definitions: gnu_inline, so that a call that is not inlined goes to
+// the library's definition (matrix.cpp). The result is then built in
+// registers where the caller's copy of it can read them, instead of in the
+// library's stores, which a wider copy would have to wait for.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-inline-cpp-without-extern"
+#endif
+inline __attribute__((gnu_inline, always_inline)) Matrix4 operator*(const Matrix4& a, const Matrix4& b)
+{
+    Matrix4 product{Matrix4::Unset()};
+    detail::lanes::product(a.m, b.m, product.m);
+    return product;
+}
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 #endif
 
 }  // namespace geometry

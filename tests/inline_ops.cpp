@@ -17,6 +17,20 @@ int inlineArithmetic()
     return GEOMETRY_INLINE_ARITHMETIC;
 }
 
+int inlineMatrixProduct()
+{
+    return GEOMETRY_INLINE_MATRIX_PRODUCT;
+}
+
+bool compiledForAvx()
+{
+#ifdef __AVX__
+    return true;
+#else
+    return false;
+#endif
+}
+
 void cross(Vector& result, const Vector& a, const Vector& b)
 {
     result.cross(a, b);

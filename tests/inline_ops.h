@@ -13,6 +13,10 @@ namespace inlineops {
 
 // GEOMETRY_INLINE_ARITHMETIC as inline_ops.cpp saw it.
 int inlineArithmetic();
+// GEOMETRY_INLINE_MATRIX_PRODUCT as inline_ops.cpp saw it, and whether it
+// was compiled for AVX.
+int inlineMatrixProduct();
+bool compiledForAvx();
 
 void cross(geometry::Vector& result, const geometry::Vector& a, const geometry::Vector& b);
 void crossIntoA(geometry::Vector& a, const geometry::Vector& b);
@@ -41,7 +45,7 @@ double degrees(double radians);
 struct Operands {
     geometry::Vector a, b;
     geometry::Point from, to;
-    geometry::Matrix4 m;
+    geometry::Matrix4 m, n;
     geometry::Tuple4 t, u;
     double s;
 };
@@ -55,6 +59,17 @@ struct Values {
 inline Values valuesOf(const geometry::Tuple4& t)
 {
     return {{t.x, t.y, t.z, t.w}, 4};
+}
+
+// Row r of a matrix, for the matrix product's four results at a time.
+inline Values rowOf(const geometry::Matrix4& m, int r)
+{
+    return {{m.m[r][0], m.m[r][1], m.m[r][2], m.m[r][3]}, 4};
+}
+
+inline Values valuesOf(const Values& values)
+{
+    return values;
 }
 
 inline Values valuesOf(double value)

@@ -379,6 +379,8 @@ TEST(InlineArithmetic, TakesThePathThatTheCallersFlagsAllow)
     // Inline wherever double is evaluated in double and the CPU has a
     // register constraint for it; never with x87 arithmetic.
     EXPECT_EQ(inlineops::inlineArithmetic(), GEOMETRY_EXPECT_INLINE);
+    // The matrix product only where the caller is compiled for AVX too.
+    EXPECT_EQ(inlineops::inlineMatrixProduct(), GEOMETRY_EXPECT_INLINE && inlineops::compiledForAvx() ? 1 : 0);
 }
 
 TEST(InlineArithmetic, SubnormalsAreNotFlushed)
@@ -421,8 +423,9 @@ TEST(InlineArithmetic, OperatorsGiveTheBitsOfTheOutOfLineDefinitions)
     const int kCases = 20000;
     int failures = 0;
     for (int i = 0; i < kCases && failures < 10; ++i) {
-        const inlineops::Operands o = {inputs.vector(), inputs.vector(), inputs.point(), inputs.point(),
-                                       inputs.matrix(), inputs.tuple(),  inputs.tuple(), inputs.next()};
+        const inlineops::Operands o = {inputs.vector(), inputs.vector(), inputs.point(),
+                                       inputs.point(),  inputs.matrix(), inputs.matrix(),
+                                       inputs.tuple(),  inputs.tuple(),  inputs.next()};
         for (const OperatorCall& call : kOperatorCalls) {
             const inlineops::Values expected = call.reference(o);
             const inlineops::Values actual = call.inlined(o);

@@ -150,6 +150,32 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const doub
 #endif
 }
 
+// orders.h's product: out = a x b, element (i, j) summed from +0.0 over
+// a[i][k] * b[k][j] for k = 0, 1, 2, 3 in turn, each product and sum rounded
+// on its own. With AVX, lane j of row i's register multiplies a[i][k], in
+// every lane, by row k of b. All of a and b is read before out is written;
+// the elements are hidden, not pinned.
+GEOMETRY_DETAIL_ALWAYS_INLINE void product(const double (&a)[4][4], const double (&b)[4][4], double (&out)[4][4])
+{
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+    const __m256d bRows[4] = {hide(_mm256_loadu_pd(b[0])), hide(_mm256_loadu_pd(b[1])), hide(_mm256_loadu_pd(b[2])),
+                              hide(_mm256_loadu_pd(b[3]))};
+    __m256d rows[4];
+    for (int i = 0; i < 4; ++i) {
+        __m256d sum = pin(_mm256_setzero_pd());
+        for (int k = 0; k < 4; ++k) {
+            sum = pin(_mm256_add_pd(sum, pin(_mm256_mul_pd(hide(_mm256_broadcast_sd(&a[i][k])), bRows[k]))));
+        }
+        rows[i] = sum;
+    }
+    for (int i = 0; i < 4; ++i) {
+        _mm256_storeu_pd(out[i], rows[i]);
+    }
+#else
+    detail::product(a, b, out);
+#endif
+}
+
 // The componentwise orders of orders.h (sum, difference, negation, scaled,
 // quotient, interpolation) on four doubles at a time, a tuple's x, y, z and
 // w: one AVX register where the caller is compiled for AVX, two SSE2 or
