@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <initializer_list>
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
@@ -41,6 +42,14 @@ void applyScalar(const Elements& m, double* first, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
         detail::transform(m, first + 4 * i, first + 4 * i);
+    }
+}
+
+// orders.h's transform, on each of three tuples.
+void applyToThreeScalar(const Elements& m, double* first, double* second, double* third)
+{
+    for (double* t : {first, second, third}) {
+        detail::transform(m, t, t);
     }
 }
 
@@ -108,25 +117,47 @@ void productTwoLanes(const Elements& a, const Elements& b, Elements& out)
 
 // Column k of m, two rows to a register: lanes (m[0][k], m[1][k]) and
 // (m[2][k], m[3][k]), so that lane r adds m[r][k] times the k-th coordinate.
+struct TwoLaneColumns {
+    Pair rows01[4];
+    Pair rows23[4];
+};
+
+TwoLaneColumns columnsOf(const Elements& m)
+{
+    TwoLaneColumns columns;
+    for (int k = 0; k < 4; ++k) {
+        columns.rows01[k] = Pair{m[0][k], m[1][k]};
+        columns.rows23[k] = Pair{m[2][k], m[3][k]};
+    }
+    return columns;
+}
+
+void transformTwoLanes(const TwoLaneColumns& columns, double* t)
+{
+    Pair sum01 = {0.0, 0.0};
+    Pair sum23 = {0.0, 0.0};
+    for (int k = 0; k < 4; ++k) {
+        const Pair coordinate = {t[k], t[k]};
+        sum01 = sum01 + columns.rows01[k] * coordinate;
+        sum23 = sum23 + columns.rows23[k] * coordinate;
+    }
+    store(t, sum01);
+    store(t + 2, sum23);
+}
+
 void applyTwoLanes(const Elements& m, double* first, std::size_t count)
 {
-    Pair column01[4];
-    Pair column23[4];
-    for (int k = 0; k < 4; ++k) {
-        column01[k] = Pair{m[0][k], m[1][k]};
-        column23[k] = Pair{m[2][k], m[3][k]};
-    }
+    const TwoLaneColumns columns = columnsOf(m);
     for (std::size_t i = 0; i < count; ++i) {
-        double* t = first + 4 * i;
-        Pair sum01 = {0.0, 0.0};
-        Pair sum23 = {0.0, 0.0};
-        for (int k = 0; k < 4; ++k) {
-            const Pair coordinate = {t[k], t[k]};
-            sum01 = sum01 + column01[k] * coordinate;
-            sum23 = sum23 + column23[k] * coordinate;
-        }
-        store(t, sum01);
-        store(t + 2, sum23);
+        transformTwoLanes(columns, first + 4 * i);
+    }
+}
+
+void applyToThreeTwoLanes(const Elements& m, double* first, double* second, double* third)
+{
+    const TwoLaneColumns columns = columnsOf(m);
+    for (double* t : {first, second, third}) {
+        transformTwoLanes(columns, t);
     }
 }
 
@@ -182,28 +213,47 @@ __attribute__((target("avx"))) inline void transformAvx(const __m256d (&columns)
     _mm256_storeu_pd(t, sum);
 }
 
-__attribute__((target("avx"))) void applyAvx(const Elements& m, double* first, std::size_t count)
+// Columns 0 to 3 of m, lane r of column k holding m[r][k]. Rows 0 and 2,
+// and rows 1 and 3, side by side, then interleaved: columns 0 and 1 from the
+// first two elements of each row, 2 and 3 from the last two. Four loads and
+// four shuffles, where building each column element by element takes
+// sixteen loads.
+struct AvxColumns {
+    __m256d columns[4];
+};
+
+__attribute__((target("avx"))) inline AvxColumns columnsAvx(const Elements& m)
 {
-    // Rows 0 and 2, and rows 1 and 3, side by side, then interleaved:
-    // columns 0 and 1 from the first two elements of each row, 2 and 3 from
-    // the last two. Four loads and four shuffles, where building each
-    // column element by element takes sixteen loads.
     const __m256d rows02Left = _mm256_loadu2_m128d(&m[2][0], &m[0][0]);  // m00 m01 | m20 m21
     const __m256d rows13Left = _mm256_loadu2_m128d(&m[3][0], &m[1][0]);  // m10 m11 | m30 m31
     const __m256d rows02Right = _mm256_loadu2_m128d(&m[2][2], &m[0][2]);
     const __m256d rows13Right = _mm256_loadu2_m128d(&m[3][2], &m[1][2]);
-    const __m256d columns[4] = {_mm256_unpacklo_pd(rows02Left, rows13Left), _mm256_unpackhi_pd(rows02Left, rows13Left),
-                                _mm256_unpacklo_pd(rows02Right, rows13Right),
-                                _mm256_unpackhi_pd(rows02Right, rows13Right)};
+    return {{_mm256_unpacklo_pd(rows02Left, rows13Left), _mm256_unpackhi_pd(rows02Left, rows13Left),
+             _mm256_unpacklo_pd(rows02Right, rows13Right), _mm256_unpackhi_pd(rows02Right, rows13Right)}};
+}
+
+__attribute__((target("avx"))) void applyAvx(const Elements& m, double* first, std::size_t count)
+{
+    const AvxColumns c = columnsAvx(m);
     // Two tuples a round, so that their independent sums overlap.
     std::size_t i = 0;
     for (; i + 2 <= count; i += 2) {
-        transformAvx(columns, first + 4 * i);
-        transformAvx(columns, first + 4 * i + 4);
+        transformAvx(c.columns, first + 4 * i);
+        transformAvx(c.columns, first + 4 * i + 4);
     }
     if (i < count) {
-        transformAvx(columns, first + 4 * i);
+        transformAvx(c.columns, first + 4 * i);
     }
+}
+
+// A triangle's vertices where they lie: no copy in or out, the columns
+// built once for the three.
+__attribute__((target("avx"))) void applyToThreeAvx(const Elements& m, double* first, double* second, double* third)
+{
+    const AvxColumns c = columnsAvx(m);
+    transformAvx(c.columns, first);
+    transformAvx(c.columns, second);
+    transformAvx(c.columns, third);
 }
 
 // x, y and z in one division; the fourth lane divides 0 and is dropped.
@@ -231,15 +281,15 @@ struct Table {
 Table findAvailable()
 {
     Table table = {};
-    table.kernels[table.count++] = {"scalar", productScalar, applyScalar, divideScalar};
+    table.kernels[table.count++] = {"scalar", productScalar, applyScalar, applyToThreeScalar, divideScalar};
 #if defined(GEOMETRY_HAVE_TWO_LANES) && defined(__aarch64__)
-    table.kernels[table.count++] = {"neon", productTwoLanes, applyTwoLanes, divideTwoLanes};
+    table.kernels[table.count++] = {"neon", productTwoLanes, applyTwoLanes, applyToThreeTwoLanes, divideTwoLanes};
 #elif defined(GEOMETRY_HAVE_TWO_LANES)
-    table.kernels[table.count++] = {"sse2", productTwoLanes, applyTwoLanes, divideTwoLanes};
+    table.kernels[table.count++] = {"sse2", productTwoLanes, applyTwoLanes, applyToThreeTwoLanes, divideTwoLanes};
 #endif
 #ifdef GEOMETRY_HAVE_AVX
     if (cpuHasAvx()) {
-        table.kernels[table.count++] = {"avx", productAvx, applyAvx, divideAvx};
+        table.kernels[table.count++] = {"avx", productAvx, applyAvx, applyToThreeAvx, divideAvx};
     }
 #endif
     return table;
@@ -258,10 +308,12 @@ const Table& table()
 // place: later calls cost one load and an indirect call, no guard.
 void resolveProduct(const Elements& a, const Elements& b, Elements& out);
 void resolveApply(const Elements& m, double* first, std::size_t count);
+void resolveApplyToThree(const Elements& m, double* first, double* second, double* third);
 double resolveDivide(double x, double y, double z, double length, double* quotients);
 
 std::atomic<MatrixProduct> productKernel{resolveProduct};
 std::atomic<ApplyInPlace> applyKernel{resolveApply};
+std::atomic<ApplyToThree> applyToThreeKernel{resolveApplyToThree};
 std::atomic<DivideByLength> divideKernel{resolveDivide};
 
 void resolveProduct(const Elements& a, const Elements& b, Elements& out)
@@ -276,6 +328,13 @@ void resolveApply(const Elements& m, double* first, std::size_t count)
     const ApplyInPlace kernel = chosen().apply;
     applyKernel.store(kernel, std::memory_order_relaxed);
     kernel(m, first, count);
+}
+
+void resolveApplyToThree(const Elements& m, double* first, double* second, double* third)
+{
+    const ApplyToThree kernel = chosen().applyToThree;
+    applyToThreeKernel.store(kernel, std::memory_order_relaxed);
+    kernel(m, first, second, third);
 }
 
 double resolveDivide(double x, double y, double z, double length, double* quotients)
@@ -310,6 +369,11 @@ void apply(const Elements& m, double* first, std::size_t count)
 {
     applyAvx(m, first, count);
 }
+
+void applyToThree(const Elements& m, double* first, double* second, double* third)
+{
+    applyToThreeAvx(m, first, second, third);
+}
 #else
 void product(const Elements& a, const Elements& b, Elements& out)
 {
@@ -319,6 +383,11 @@ void product(const Elements& a, const Elements& b, Elements& out)
 void apply(const Elements& m, double* first, std::size_t count)
 {
     applyKernel.load(std::memory_order_relaxed)(m, first, count);
+}
+
+void applyToThree(const Elements& m, double* first, double* second, double* third)
+{
+    applyToThreeKernel.load(std::memory_order_relaxed)(m, first, second, third);
 }
 #endif
 

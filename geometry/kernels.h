@@ -20,6 +20,9 @@ using MatrixProduct = void (*)(const Elements& a, const Elements& b, Elements& o
 // Each of count tuples, four doubles (x, y, z, w) apiece and one after the
 // other from first, becomes m . tuple in place.
 using ApplyInPlace = void (*)(const Elements& m, double* first, std::size_t count);
+// The same for three tuples anywhere in memory (a triangle's vertices), none
+// of them overlapping another.
+using ApplyToThree = void (*)(const Elements& m, double* first, double* second, double* third);
 // The divisions of normalize: quotients[0..2] become x / length, y / length
 // and z / length, true divisions (multiplying by 1/length would round twice).
 // The values come in registers, already loaded for the length: reloading
@@ -32,6 +35,7 @@ struct Kernel {
     const char* name;
     MatrixProduct product;
     ApplyInPlace apply;
+    ApplyToThree applyToThree;
     DivideByLength divide;
 };
 
@@ -45,6 +49,7 @@ const Kernel& chosen();
 // The chosen kernel's operations, as the library calls them.
 void product(const Elements& a, const Elements& b, Elements& out);
 void apply(const Elements& m, double* first, std::size_t count);
+void applyToThree(const Elements& m, double* first, double* second, double* third);
 // Scales (x, y, z) = (xyz[0], xyz[1], xyz[2]) to length 1 and returns the
 // length before: orders.h's normalize, with the chosen kernel's divide.
 double normalize(double* xyz);

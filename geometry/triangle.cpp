@@ -48,22 +48,11 @@ Triangle::Triangle(const Matrix4& a, const Triangle& b) : Triangle(*b.vertex0, *
     transform(a);
 }
 
-// The three vertices side by side, through the library's array kernel: the
-// bits of Tuple4::multiply for each, with the matrix loaded once.
+// Each vertex in place, through the library's kernel for three tuples: the
+// bits of Tuple4::multiply for each, with the matrix's columns built once.
 void Triangle::transform(const Matrix4& a)
 {
-    Point* const vertices[3] = {vertex0, vertex1, vertex2};
-    // Plain doubles, not Tuple4s: a default-constructed tuple would first be
-    // written with (0, 0, 0, 1), and the loads of the copy back would then
-    // wait for three generations of stores to the same place.
-    double tuples[3][4];
-    for (int i = 0; i < 3; ++i) {
-        std::memcpy(tuples[i], &vertices[i]->x, sizeof tuples[i]);
-    }
-    kernels::apply(a.m, tuples[0], 3);
-    for (int i = 0; i < 3; ++i) {
-        std::memcpy(&vertices[i]->x, tuples[i], sizeof tuples[i]);
-    }
+    kernels::applyToThree(a.m, &vertex0->x, &vertex1->x, &vertex2->x);
 }
 
 Triangle::Triangle(const Triangle& other) : Triangle(*other.vertex0, *other.vertex1, *other.vertex2) {}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -148,6 +149,19 @@ TEST(Kernels, EveryApplicationMatchesTheScalarReference)
             kernel.apply(m, actual.data(), count);
             // The tuple after the last one is left alone.
             expectSameElements(actual.data(), expected.data(), actual.size(), std::string(kernel.name) + " apply");
+        }
+        // Three tuples apart and out of order, as a triangle's vertices lie.
+        if (count >= 5) {
+            for (const Kernel& kernel : kernels) {
+                std::vector<double> actual = tuples;
+                kernel.applyToThree(m, &actual[12], &actual[0], &actual[4]);
+                std::vector<double> expectedThree = tuples;
+                for (std::size_t i : {0, 1, 3}) {
+                    std::copy(expected.begin() + 4 * i, expected.begin() + 4 * i + 4, expectedThree.begin() + 4 * i);
+                }
+                expectSameElements(actual.data(), expectedThree.data(), actual.size(),
+                                   std::string(kernel.name) + " applyToThree");
+            }
         }
     }
 }
