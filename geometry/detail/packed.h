@@ -91,7 +91,25 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
 // anything is written; the matrix elements are hidden, not pinned.
 GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const double* t, double* result)
 {
-#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX512F__)
+    // Rows 0 and 1 in one register and rows 2 and 3 in another, each row
+    // times (x, y, z, w): the sixteen rounded products in two multiplies.
+    // Lane r of each addend is then product (r, k), element 4r + k of the
+    // two registers taken as one, for k = 0, 1, 2, 3 in turn: the lanes add
+    // them in the scalar order. Moving products is exact. (The zero-masked
+    // broadcast is the plain one: GCC 12's plain one warns of an
+    // uninitialized value with -Wall.)
+    const __m512d twice = pin(_mm512_maskz_broadcast_f64x4(0xff, _mm256_loadu_pd(t)));
+    const __m512d products01 = pin(_mm512_mul_pd(hide(_mm512_loadu_pd(&m[0][0])), twice));
+    const __m512d products23 = pin(_mm512_mul_pd(hide(_mm512_loadu_pd(&m[2][0])), twice));
+    Lanes4 sum = pin(Lanes4{0.0, 0.0, 0.0, 0.0});
+    for (long long k = 0; k < 4; ++k) {
+        const __m512d picked =
+            _mm512_permutex2var_pd(products01, _mm512_setr_epi64(k, 4 + k, 8 + k, 12 + k, 0, 0, 0, 0), products23);
+        sum = pin(sum + __builtin_shufflevector(picked, picked, 0, 1, 2, 3));
+    }
+    _mm256_storeu_pd(result, sum);
+#elif defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
     // Four rounded products to a multiply, arranged so that two in-lane
     // moves give q[k], whose lane r holds m[r][k] times coordinate k: the
     // lanes then add them in the scalar order. Moving products is exact.
