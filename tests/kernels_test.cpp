@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -157,7 +156,7 @@ TEST(Kernels, EveryApplicationMatchesTheScalarReference)
                 kernel.applyToThree(m, &actual[12], &actual[0], &actual[4]);
                 std::vector<double> expectedThree = tuples;
                 for (std::size_t i : {0, 1, 3}) {
-                    std::copy(expected.begin() + 4 * i, expected.begin() + 4 * i + 4, expectedThree.begin() + 4 * i);
+                    std::memcpy(&expectedThree[4 * i], &expected[4 * i], 4 * sizeof(double));
                 }
                 expectSameElements(actual.data(), expectedThree.data(), actual.size(),
                                    std::string(kernel.name) + " applyToThree");
