@@ -97,11 +97,13 @@ TEST(Trigonometry, ThePlainEvaluationComesFirstAndTheLibraryUsesTheLast)
 // On x86-64 the library chooses its evaluation at the first call: on a CPU
 // with FMA the fused one, so the public functions' way to the plain one,
 // which CPUs without FMA take, runs here only with the choice set to it.
-// The fixture sets it for one test and puts it back.
+// The fixture sets it for one test and puts it back, after the table of
+// evaluations is made (the library makes it once, from the choice then).
 class TrigonometryPlainChosen : public testing::Test {
 protected:
     void SetUp() override
     {
+        evaluations_ = evaluations();
         saved_ = geometry::trigonometry::chosenEvaluation.load();
         geometry::trigonometry::chosenEvaluation.store(1);
     }
@@ -111,6 +113,8 @@ protected:
         geometry::trigonometry::chosenEvaluation.store(saved_);
     }
 
+    std::vector<Evaluation> evaluations_;
+
 private:
     int saved_ = 0;
 };
@@ -119,7 +123,7 @@ private:
 // evaluation's values and paths, bit for bit.
 TEST_F(TrigonometryPlainChosen, TheFunctionsAndHooksAreThePlainEvaluations)
 {
-    const Evaluation plain = evaluations().front();
+    const Evaluation& plain = evaluations_.front();
     for (const double x : {0x1.0p-20, 2.5, -1e6, 1e300, 0x1.a24821ce292d2p+11}) {
         SCOPED_TRACE(testsupport::describe(x));
         double s[2] = {};
