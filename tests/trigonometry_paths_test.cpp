@@ -553,10 +553,11 @@ TEST(TrigonometryPaths, TheQuickEvaluationKeepsValuesBeyondItsMargin)
 
 // The rotation's quick reduction keeps a remainder only where its bound
 // holds (quick_single.h): the plain one from |r| >= k * 2^-89 on, the fused
-// one, which drops the last part of pi/512, from k * 2^-64. Here 5001 and
-// 5117 steps of pi/512 with |r| = 0.63 and 1.42 k * 2^-64 (mpmath): the
-// fused evaluation hands the first on and keeps the second, the plain one
-// keeps both; the rotation's values are the doubles' either way.
+// one, which leaves out the last of pi/512's three pieces, from k * 2^-64.
+// Here 5001 and 5117 steps of pi/512 with |r| = 0.63 and 1.42 k * 2^-64
+// (mpmath): the fused evaluation hands the first on and keeps the second,
+// the plain one keeps both; the rotation's values are the doubles' either
+// way.
 TEST(TrigonometryPaths, TheQuickReductionKeepsTheRemaindersItsBoundAllows)
 {
     struct NearAStep {
