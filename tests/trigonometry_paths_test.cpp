@@ -15,6 +15,7 @@
 
 #include "geometry/trigonometry.h"
 #include "geometry/trigonometry/evaluations.h"
+#include "geometry/trigonometry/fast_path.h"
 #include "geometry/trigonometry/paths.h"
 #include "geometry/trigonometry/single.h"
 #include "support/same_bits.h"
@@ -92,7 +93,8 @@ const ExactFixed kExactFixed[] = {
 // Each level's approximation before its rounding test, against the exact
 // value from mpmath: the sign, the bound the rounding test uses (so a
 // looser count fails too), and |approximation - exact| <= errorUnits, that
-// is floor + 1 - errorUnits <= approximation <= floor + errorUnits.
+// is floor + 1 - errorUnits <= approximation <= floor + errorUnits, with the
+// limbs above the level's 0 (paths.h).
 TEST(TrigonometryAccurate, EachLevelsApproximationIsWithinItsStatedBound)
 {
     for (const ExactFixed& e : kExactFixed) {
@@ -119,6 +121,9 @@ TEST(TrigonometryAccurate, EachLevelsApproximationIsWithinItsStatedBound)
             small = small && difference[i] == fill;
         }
         ASSERT_TRUE(small) << "the approximation is off by 2^31 units or more";
+        for (int i = e.words + 1; i < 33; ++i) {
+            EXPECT_EQ(a.limbs[i], 0U) << "limb " << i << ", above the level's";
+        }
         const std::int64_t off =
             fill != 0 ? static_cast<std::int64_t>(difference[0]) - (std::int64_t{1} << 32) : difference[0];
         EXPECT_LE(off, std::int64_t{e.errorUnits});
@@ -264,8 +269,10 @@ TEST(TrigonometryAccurate, TheConversionToDoubleRoundsToNearestEven)
         {8, 85, 0x10000000000005, 1, kNothing, 0x1.0000000000006p-171},
         {8, 85, 0x10000000000004, 1, kNothing, 0x1.0000000000004p-171},
         {8, 84, 0x10000000000004, 1, 0, 0x1.0000000000005p-172},
-        // Everything in the lowest limbs.
+        // Everything in the lowest limbs, or in the lowest alone (no bit
+        // under the last one of the 53).
         {16, 64, 0x10000000000004, 0, kAllOnes, 0x1.0000000000004p-448},
+        {8, 31, 0x10000000200000, 0, kNothing, 0x1.00000002p-225},
     };
     for (const Conversion& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.words << " words, lead " << c.lead << ", below " << c.below);
@@ -324,7 +331,8 @@ TEST(TrigonometryBounds, TheFastApproximationIsWithinItsBound)
 // Each evaluation's reduction against the exact remainder (mpmath): the
 // steps of pi/512 nearest |x| modulo a turn, high the remainder's nearest
 // double and high + low within its stated relative 2^-89.9 (paths.h,
-// fastReduction). Cody and Waite's from the first step to the last argument
+// fastReduction), and the reduction each takes: none below pi/1024 (high is
+// |x| and low +0); Cody and Waite's from the first step to the last argument
 // below 2^20, where the steps must be the nearest, odd ones included;
 // Payne and Hanek's from 2^20. The three after 0x1p+0 lie 2^-47.5 k from
 // the k-th multiple, near the least remainder Cody and Waite's keeps, where
@@ -334,21 +342,44 @@ TEST(TrigonometryBounds, TheFastApproximationIsWithinItsBound)
 // would miss the bound by far.
 TEST(TrigonometryBounds, TheFastReductionIsWithinItsBound)
 {
+    const paths::Reducer none = paths::kWithinFirstStep;
+    const paths::Reducer codyWaite = paths::kCodyWaite;
+    const paths::Reducer payneHanek = paths::kPayneHanek;
     struct Remainder {
         double x;
         unsigned steps;
         double r[3];
+        paths::Reducer used;
     } const cases[] = {
-        {0x1.9p-9, 0, {0x1.9p-9, 0.0, 0.0}},
-        {0x1.8f5c28f5c28f6p-1, 127, {0x1.82cc70210dfa8p-11, -0x1.6cf35719a7699p-66, -0x1.2f0d6092d8f2ap-121}},
-        {0x1p+0, 163, {-0x1.460d4ed16ce9ep-13, -0x1.94a50bed30c26p-67, -0x1.64b471debdc08p-121}},
-        {0x1.2f01d97fe9242p+9, 461, {0x1.10d30b1fd012fp-31, -0x1.6d026f334454ap-88, 0x1.ccab031066d00p-143}},
-        {0x1.71e22bd5b9d36p+19, 277, {-0x1.4d0686cfe3c77p-21, -0x1.94c9ea9cb9a7fp-75, 0x1.9a30171f55af1p-132}},
-        {0x1.fd545e889153ap+19, 643, {0x1.ca92f78dc9959p-21, 0x1.1b0f342c8355ap-75, -0x1.0aa1c4d0fb301p-131}},
-        {0x1.fffffffffffffp+19, 55, {-0x1.54a76bd1830eep-11, -0x1.c66f1d081359ap-65, 0x1.003e2932b2f19p-119}},
-        {0x1p+20, 55, {-0x1.54a767d1830eep-11, -0x1.c66f1d081359ap-65, 0x1.003e2932b2f19p-119}},
-        {0x1.4bf4c8e82ff66p+85, 56, {-0x1.229abf0bca46ap-31, -0x1.91b73466aea5bp-86, -0x1.c3ff0c0a845a7p-141}},
-        {0x1.7e43c8800759cp+996, 668, {0x1.0e9d86dbd9c4cp-11, 0x1.ca0bdbc7fbe34p-66, 0x1.700ccae9c5f84p-120}},
+        {0x1.8ffffffffffffp-9, 0, {0x1.8ffffffffffffp-9, 0.0, 0.0}, none},
+        {0x1.9p-9, 0, {0x1.9p-9, 0.0, 0.0}, codyWaite},
+        {0x1.8f5c28f5c28f6p-1,
+         127,
+         {0x1.82cc70210dfa8p-11, -0x1.6cf35719a7699p-66, -0x1.2f0d6092d8f2ap-121},
+         codyWaite},
+        {0x1p+0, 163, {-0x1.460d4ed16ce9ep-13, -0x1.94a50bed30c26p-67, -0x1.64b471debdc08p-121}, codyWaite},
+        {0x1.2f01d97fe9242p+9, 461, {0x1.10d30b1fd012fp-31, -0x1.6d026f334454ap-88, 0x1.ccab031066d00p-143}, codyWaite},
+        {0x1.71e22bd5b9d36p+19,
+         277,
+         {-0x1.4d0686cfe3c77p-21, -0x1.94c9ea9cb9a7fp-75, 0x1.9a30171f55af1p-132},
+         codyWaite},
+        {0x1.fd545e889153ap+19,
+         643,
+         {0x1.ca92f78dc9959p-21, 0x1.1b0f342c8355ap-75, -0x1.0aa1c4d0fb301p-131},
+         codyWaite},
+        {0x1.fffffffffffffp+19,
+         55,
+         {-0x1.54a76bd1830eep-11, -0x1.c66f1d081359ap-65, 0x1.003e2932b2f19p-119},
+         codyWaite},
+        {0x1p+20, 55, {-0x1.54a767d1830eep-11, -0x1.c66f1d081359ap-65, 0x1.003e2932b2f19p-119}, payneHanek},
+        {0x1.4bf4c8e82ff66p+85,
+         56,
+         {-0x1.229abf0bca46ap-31, -0x1.91b73466aea5bp-86, -0x1.c3ff0c0a845a7p-141},
+         payneHanek},
+        {0x1.7e43c8800759cp+996,
+         668,
+         {0x1.0e9d86dbd9c4cp-11, 0x1.ca0bdbc7fbe34p-66, 0x1.700ccae9c5f84p-120},
+         payneHanek},
     };
     const double bound = std::ldexp(1.0717734625362931, -90);  // 2^-89.9
     for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
@@ -357,10 +388,14 @@ TEST(TrigonometryBounds, TheFastReductionIsWithinItsBound)
             double high = 0.0;
             double low = 0.0;
             unsigned steps = 0;
-            paths::Reducer used = paths::kWithinFirstStep;
+            auto used = static_cast<paths::Reducer>(3);  // none of the three
             ASSERT_TRUE(e.fastReduction(c.x, high, low, steps, used));
+            EXPECT_EQ(used, c.used);
             EXPECT_EQ(steps, c.steps);
             EXPECT_SAME_BITS(high, c.r[0]);
+            if (c.used == none) {
+                EXPECT_SAME_BITS(low, 0.0);
+            }
             EXPECT_LT(relativeError(high, low, c.r), bound);
         }
     }
@@ -513,6 +548,62 @@ TEST(TrigonometryPaths, TheQuickEvaluationKeepsValuesBeyondItsMargin)
             EXPECT_SAME_BITS(s, static_cast<double>(static_cast<float>(geometry::sine(m.x))));
             EXPECT_SAME_BITS(c, static_cast<double>(static_cast<float>(geometry::cosine(m.x))));
         }
+    }
+}
+
+// The rotation's quick reduction keeps a remainder only where its bound
+// holds (quick_single.h): the plain one from |r| >= k * 2^-89 on, the fused
+// one, which leaves out the last of pi/512's three pieces, from k * 2^-64.
+// Here 5001 and 5117 steps of pi/512 with |r| = 0.63 and 1.42 k * 2^-64
+// (mpmath): the fused evaluation hands the first on and keeps the second,
+// the plain one keeps both; the rotation's values are the doubles' either
+// way.
+TEST(TrigonometryPaths, TheQuickReductionKeepsTheRemaindersItsBoundAllows)
+{
+    struct NearAStep {
+        double x;
+        bool plainKeeps;
+        bool fusedKeeps;
+    } const cases[] = {
+        {0x1.eaf8d6c127d4fp+4, true, false},
+        {0x1.f65c3ca356b96p+4, true, true},
+    };
+    for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+        const bool fused = std::string(e.name) == "fused";
+        for (const NearAStep& n : cases) {
+            SCOPED_TRACE(testing::Message() << e.name << " " << testsupport::describe(n.x));
+            double s = 0.0;
+            double c = 0.0;
+            EXPECT_EQ(e.quickSineCosine(n.x, s, c), fused ? n.fusedKeeps : n.plainKeeps);
+            float single = 0.0F;
+            float singleCosine = 0.0F;
+            e.sineCosineSingle(n.x, single, singleCosine);
+            EXPECT_SAME_BITS(single, static_cast<double>(static_cast<float>(geometry::sine(n.x))));
+            EXPECT_SAME_BITS(singleCosine, static_cast<double>(static_cast<float>(geometry::cosine(n.x))));
+        }
+    }
+}
+
+// The fast path's rounding test (fast_path.h, roundingIsSettled) at its
+// edges: |lo| plus the error allowed, 2^-67 |hi|, exactly half the gap from
+// hi to a neighbour is not settled; the next double of lo towards zero is.
+// Below a power of two the gap is half the one above, and counts for both
+// sides. Every sum here is exact.
+TEST(TrigonometryPaths, TheFastRoundingTestAtItsEdges)
+{
+    struct Edge {
+        double hi;
+        double lo;
+        bool settled;
+    } const edges[] = {
+        {1.5, 0x1.fff4p-54, false},  // 2^-53 - 1.5 * 2^-67
+        {1.5, 0x1.fff3fffffffffp-54, true},  {-1.5, -0x1.fff4p-54, false},
+        {-1.5, 0x1.fff3fffffffffp-54, true}, {1.0, 0x1.fffp-55, false},  // 2^-54 - 2^-67
+        {1.0, -0x1.ffeffffffffffp-55, true},
+    };
+    for (const Edge& e : edges) {
+        EXPECT_EQ(geometry::trigonometry::roundingIsSettled(e.hi, e.lo), e.settled)
+            << testsupport::describe(e.hi) << " + " << testsupport::describe(e.lo);
     }
 }
 

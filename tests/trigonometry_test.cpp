@@ -14,6 +14,7 @@
 
 #include "geometry/transform.h"
 #include "geometry/trigonometry/arithmetic.h"
+#include "geometry/trigonometry/compute.h"
 #include "geometry/trigonometry/evaluations.h"
 #include "geometry/trigonometry/paths.h"
 #include "geometry/trigonometry/single.h"
@@ -91,6 +92,91 @@ TEST(Trigonometry, ThePlainEvaluationComesFirstAndTheLibraryUsesTheLast)
         EXPECT_EQ(paths[0][1], paths[1][1]);
     }
 }
+
+#if defined(GEOMETRY_TRIGONOMETRY_FUSED_AT_RUN_TIME)
+// On x86-64 the library chooses its evaluation at the first call: on a CPU
+// with FMA the fused one, so the public functions' way to the plain one,
+// which CPUs without FMA take, runs here only with the choice set to it.
+// The fixture sets it for one test and puts it back, after the table of
+// evaluations is made (the library makes it once, from the choice then).
+class TrigonometryPlainChosen : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        evaluations_ = evaluations();
+        saved_ = geometry::trigonometry::chosenEvaluation.load();
+        geometry::trigonometry::chosenEvaluation.store(1);
+    }
+
+    void TearDown() override
+    {
+        geometry::trigonometry::chosenEvaluation.store(saved_);
+    }
+
+    std::vector<Evaluation> evaluations_;
+
+private:
+    int saved_ = 0;
+};
+
+// The public functions and the hooks of paths.h then give the plain
+// evaluation's values and paths, bit for bit.
+TEST_F(TrigonometryPlainChosen, TheFunctionsAndHooksAreThePlainEvaluations)
+{
+    const Evaluation& plain = evaluations_.front();
+    for (const double x : {0x1.0p-20, 2.5, -1e6, 1e300, 0x1.a24821ce292d2p+11}) {
+        SCOPED_TRACE(testsupport::describe(x));
+        double s[2] = {};
+        double c[2] = {};
+        int sinePath[2] = {-1, -2};
+        int cosinePath[2] = {-1, -2};
+        EXPECT_SAME_BITS(geometry::sine(x), plain.sine(x));
+        EXPECT_SAME_BITS(geometry::cosine(x), plain.cosine(x));
+        geometry::sineCosine(x, s[0], c[0]);
+        plain.sineCosine(x, s[1], c[1]);
+        EXPECT_SAME_BITS(s[0], s[1]);
+        EXPECT_SAME_BITS(c[0], c[1]);
+        paths::sineCosineTraced(x, s[0], c[0], sinePath[0], cosinePath[0]);
+        plain.sineCosineTraced(x, s[1], c[1], sinePath[1], cosinePath[1]);
+        EXPECT_SAME_BITS(s[0], s[1]);
+        EXPECT_SAME_BITS(c[0], c[1]);
+        EXPECT_EQ(sinePath[0], sinePath[1]);
+        EXPECT_EQ(cosinePath[0], cosinePath[1]);
+
+        double fast[2][4] = {};
+        EXPECT_EQ(paths::fastSineCosine(x, fast[0][0], fast[0][1], fast[0][2], fast[0][3]),
+                  plain.fastSineCosine(x, fast[1][0], fast[1][1], fast[1][2], fast[1][3]));
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_SAME_BITS(fast[0][k], fast[1][k]);
+        }
+        double reduced[2][2] = {};
+        unsigned steps[2] = {0, 1};
+        paths::Reducer used[2] = {paths::kWithinFirstStep, paths::kPayneHanek};
+        EXPECT_EQ(paths::fastReduction(x, reduced[0][0], reduced[0][1], steps[0], used[0]),
+                  plain.fastReduction(x, reduced[1][0], reduced[1][1], steps[1], used[1]));
+        EXPECT_SAME_BITS(reduced[0][0], reduced[1][0]);
+        EXPECT_SAME_BITS(reduced[0][1], reduced[1][1]);
+        EXPECT_EQ(steps[0], steps[1]);
+        EXPECT_EQ(used[0], used[1]);
+        double series[2][3] = {{1.0, 1.0, 1.0}, {2.0, 2.0, 2.0}};
+        paths::fastSeries(reduced[1][0], reduced[1][1], series[0][0], series[0][1], series[0][2]);
+        plain.fastSeries(reduced[1][0], reduced[1][1], series[1][0], series[1][1], series[1][2]);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_SAME_BITS(series[0][k], series[1][k]);
+        }
+        double quick[2][2] = {};
+        EXPECT_EQ(paths::quickSineCosine(x, quick[0][0], quick[0][1]),
+                  plain.quickSineCosine(x, quick[1][0], quick[1][1]));
+        EXPECT_SAME_BITS(quick[0][0], quick[1][0]);
+        EXPECT_SAME_BITS(quick[0][1], quick[1][1]);
+        float single[2][2] = {};
+        EXPECT_EQ(geometry::trigonometry::sineCosineSingle(x, single[0][0], single[0][1]),
+                  plain.sineCosineSingle(x, single[1][0], single[1][1]));
+        EXPECT_SAME_BITS(single[0][0], single[1][0]);
+        EXPECT_SAME_BITS(single[0][1], single[1][1]);
+    }
+}
+#endif
 
 TEST(Trigonometry, EveryTabulatedArgumentGivesTheCorrectlyRoundedValues)
 {
