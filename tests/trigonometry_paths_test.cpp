@@ -347,38 +347,38 @@ TEST(TrigonometryBounds, TheFastReductionIsWithinItsBound)
     const paths::Reducer payneHanek = paths::kPayneHanek;
     struct Remainder {
         double x;
-        unsigned steps;
         double r[3];
+        unsigned steps;
         paths::Reducer used;
     } const cases[] = {
-        {0x1.8ffffffffffffp-9, 0, {0x1.8ffffffffffffp-9, 0.0, 0.0}, none},
-        {0x1.9p-9, 0, {0x1.9p-9, 0.0, 0.0}, codyWaite},
+        {0x1.8ffffffffffffp-9, {0x1.8ffffffffffffp-9, 0.0, 0.0}, 0, none},
+        {0x1.9p-9, {0x1.9p-9, 0.0, 0.0}, 0, codyWaite},
         {0x1.8f5c28f5c28f6p-1,
-         127,
          {0x1.82cc70210dfa8p-11, -0x1.6cf35719a7699p-66, -0x1.2f0d6092d8f2ap-121},
+         127,
          codyWaite},
-        {0x1p+0, 163, {-0x1.460d4ed16ce9ep-13, -0x1.94a50bed30c26p-67, -0x1.64b471debdc08p-121}, codyWaite},
-        {0x1.2f01d97fe9242p+9, 461, {0x1.10d30b1fd012fp-31, -0x1.6d026f334454ap-88, 0x1.ccab031066d00p-143}, codyWaite},
+        {0x1p+0, {-0x1.460d4ed16ce9ep-13, -0x1.94a50bed30c26p-67, -0x1.64b471debdc08p-121}, 163, codyWaite},
+        {0x1.2f01d97fe9242p+9, {0x1.10d30b1fd012fp-31, -0x1.6d026f334454ap-88, 0x1.ccab031066d00p-143}, 461, codyWaite},
         {0x1.71e22bd5b9d36p+19,
-         277,
          {-0x1.4d0686cfe3c77p-21, -0x1.94c9ea9cb9a7fp-75, 0x1.9a30171f55af1p-132},
+         277,
          codyWaite},
         {0x1.fd545e889153ap+19,
-         643,
          {0x1.ca92f78dc9959p-21, 0x1.1b0f342c8355ap-75, -0x1.0aa1c4d0fb301p-131},
+         643,
          codyWaite},
         {0x1.fffffffffffffp+19,
-         55,
          {-0x1.54a76bd1830eep-11, -0x1.c66f1d081359ap-65, 0x1.003e2932b2f19p-119},
+         55,
          codyWaite},
-        {0x1p+20, 55, {-0x1.54a767d1830eep-11, -0x1.c66f1d081359ap-65, 0x1.003e2932b2f19p-119}, payneHanek},
+        {0x1p+20, {-0x1.54a767d1830eep-11, -0x1.c66f1d081359ap-65, 0x1.003e2932b2f19p-119}, 55, payneHanek},
         {0x1.4bf4c8e82ff66p+85,
-         56,
          {-0x1.229abf0bca46ap-31, -0x1.91b73466aea5bp-86, -0x1.c3ff0c0a845a7p-141},
+         56,
          payneHanek},
         {0x1.7e43c8800759cp+996,
-         668,
          {0x1.0e9d86dbd9c4cp-11, 0x1.ca0bdbc7fbe34p-66, 0x1.700ccae9c5f84p-120},
+         668,
          payneHanek},
     };
     const double bound = std::ldexp(1.0717734625362931, -90);  // 2^-89.9
