@@ -52,6 +52,19 @@ double relativeError(double hi, double lo, const double (&v)[3])
     return std::fabs(error / v[0]);
 }
 
+// e's single-precision sine and cosine of x, the rotation's values: the floats
+// of the correctly rounded doubles, whichever way e took. Returns whether e's
+// quick evaluation kept them.
+bool expectSingleValuesRounded(const Evaluation& e, double x)
+{
+    float s = 0.0F;
+    float c = 0.0F;
+    const bool kept = e.sineCosineSingle(x, s, c);
+    EXPECT_SAME_BITS(s, static_cast<double>(static_cast<float>(geometry::sine(x))));
+    EXPECT_SAME_BITS(c, static_cast<double>(static_cast<float>(geometry::cosine(x))));
+    return kept;
+}
+
 // Every level of the accurate path alone settles every argument of the table
 // and gives the correctly rounded value, the hard ones included.
 TEST(TrigonometryAccurate, EachLevelAloneGivesTheCorrectlyRoundedValues)
@@ -542,11 +555,7 @@ TEST(TrigonometryPaths, TheQuickEvaluationKeepsValuesBeyondItsMargin)
     for (const Margin& m : cases) {
         for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
             SCOPED_TRACE(testing::Message() << e.name << " " << testsupport::describe(m.x));
-            float s = 0.0F;
-            float c = 0.0F;
-            EXPECT_EQ(e.sineCosineSingle(m.x, s, c), m.kept);
-            EXPECT_SAME_BITS(s, static_cast<double>(static_cast<float>(geometry::sine(m.x))));
-            EXPECT_SAME_BITS(c, static_cast<double>(static_cast<float>(geometry::cosine(m.x))));
+            EXPECT_EQ(expectSingleValuesRounded(e, m.x), m.kept);
         }
     }
 }
@@ -575,11 +584,7 @@ TEST(TrigonometryPaths, TheQuickReductionKeepsTheRemaindersItsBoundAllows)
             double s = 0.0;
             double c = 0.0;
             EXPECT_EQ(e.quickSineCosine(n.x, s, c), fused ? n.fusedKeeps : n.plainKeeps);
-            float single = 0.0F;
-            float singleCosine = 0.0F;
-            e.sineCosineSingle(n.x, single, singleCosine);
-            EXPECT_SAME_BITS(single, static_cast<double>(static_cast<float>(geometry::sine(n.x))));
-            EXPECT_SAME_BITS(singleCosine, static_cast<double>(static_cast<float>(geometry::cosine(n.x))));
+            expectSingleValuesRounded(e, n.x);
         }
     }
 }
