@@ -29,4 +29,14 @@ print("|---|---|---|---|---|---|")
 for build, title in (("release", "default Release"), ("native", "-O3 -march=native")):
     p, g, e = (milliseconds(build, "lockstep/" + lib) for lib in ("project", "glm", "eigen"))
     print("| %s | %.1f ms | %.1f ms | %.1f ms | **%.2f** | **%.2f** |" % (title, p, g, e, p / g, p / min(g, e)))
+
+print()
+print("The same loop in plain C++ with no library arithmetic (bench/lockstep.cpp):")
+print()
+print("| build | on the library's Triangle | / GLM | on Points in place | / GLM |")
+print("|---|---|---|---|---|")
+for build, title in (("release", "default Release"), ("native", "-O3 -march=native")):
+    g = milliseconds(build, "lockstep/glm")
+    h, f = (milliseconds(build, "lockstep/plain-" + row) for row in ("heap-vertices", "vertices-in-place"))
+    print("| %s | %.1f ms | **%.2f** | %.1f ms | **%.2f** |" % (title, h, h / g, f, f / g))
 PY

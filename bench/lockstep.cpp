@@ -5,8 +5,18 @@
 // run of 10,000 steps; the triangles carry on from one iteration to the next.
 // Each benchmark is named "lockstep/library" (bench/compare-lockstep.sh pairs
 // them).
+//
+// Two more rows measure what the loop costs with no library arithmetic at
+// all, to show how much of the gap to GLM is the data's shape: the
+// benchmark's own plain C++ in GLM's operations (three rows
+// ((m0 x + m1 y) + m2 z) + m3 with w left at 1, the normal by three true
+// divisions, no range tests, no barriers, inline, under the benchmark's
+// flags, so fused where they allow), once on the library's Triangle, whose
+// three vertices are heap Points reached through pointers, and once on three
+// Points stored in the triangle itself.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstddef>
 #include <random>
 #include <vector>
@@ -72,6 +82,94 @@ void lockstepProject(benchmark::State& state)
             for (std::size_t i = 0; i < kTriangles; ++i) {
                 triangles[i].transform(m);
                 normals[i] = triangles[i].unitNormal();
+            }
+        }
+        benchmark::DoNotOptimize(normals.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The plain arithmetic of the two bound rows (see the top of the file).
+void movePlainly(const geometry::Matrix4& matrix, geometry::Point& p)
+{
+    const double(&m)[4][4] = matrix.m;
+    const double x = p.x, y = p.y, z = p.z;
+    p.x = m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3];
+    p.y = m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3];
+    p.z = m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3];
+}
+
+geometry::Vector plainUnitNormal(const geometry::Point& a, const geometry::Point& b, const geometry::Point& c)
+{
+    const double e1x = b.x - a.x, e1y = b.y - a.y, e1z = b.z - a.z;
+    const double e2x = c.x - a.x, e2y = c.y - a.y, e2z = c.z - a.z;
+    const double x = e1y * e2z - e1z * e2y, y = e1z * e2x - e1x * e2z, z = e1x * e2y - e1y * e2x;
+    const double length = std::sqrt(x * x + y * y + z * z);
+    return geometry::Vector(x / length, y / length, z / length);
+}
+
+geometry::Matrix4 stepMatrix(int step)
+{
+    const double shift = stepShift(step);
+    geometry::Matrix4 m;
+    m.multiply(geometry::TranslationMatrix(shift, -shift, 0.5 * shift),
+               geometry::RotationMatrix(stepAngle(step), kAxis[0], kAxis[1], kAxis[2]));
+    return m;
+}
+
+// The library's triangles, moved by the plain arithmetic.
+void lockstepPlainOnHeapVertices(benchmark::State& state)
+{
+    const std::vector<double> c = startingCoordinates();
+    std::vector<geometry::Triangle> triangles;
+    triangles.reserve(kTriangles);
+    for (std::size_t i = 0; i < kTriangles; ++i) {
+        const double* t = &c[9 * i];
+        triangles.emplace_back(geometry::Point(t[0], t[1], t[2]), geometry::Point(t[3], t[4], t[5]),
+                               geometry::Point(t[6], t[7], t[8]));
+    }
+    std::vector<geometry::Vector> normals(kTriangles);
+    for (auto _ : state) {
+        for (int step = 0; step < kSteps; ++step) {
+            const geometry::Matrix4 m = stepMatrix(step);
+            for (std::size_t i = 0; i < kTriangles; ++i) {
+                geometry::Triangle& t = triangles[i];
+                movePlainly(m, *t.vertex0);
+                movePlainly(m, *t.vertex1);
+                movePlainly(m, *t.vertex2);
+                normals[i] = plainUnitNormal(*t.vertex0, *t.vertex1, *t.vertex2);
+            }
+        }
+        benchmark::DoNotOptimize(normals.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Three Points in the triangle itself, moved by the plain arithmetic.
+struct PointsInPlace {
+    geometry::Point vertex[3];
+};
+
+void lockstepPlainOnVerticesInPlace(benchmark::State& state)
+{
+    const std::vector<double> c = startingCoordinates();
+    std::vector<PointsInPlace> triangles(kTriangles);
+    for (std::size_t i = 0; i < kTriangles; ++i) {
+        for (int v = 0; v < 3; ++v) {
+            const double* p = &c[9 * i + 3 * v];
+            triangles[i].vertex[v] = geometry::Point(p[0], p[1], p[2]);
+        }
+    }
+    std::vector<geometry::Vector> normals(kTriangles);
+    for (auto _ : state) {
+        for (int step = 0; step < kSteps; ++step) {
+            const geometry::Matrix4 m = stepMatrix(step);
+            for (std::size_t i = 0; i < kTriangles; ++i) {
+                PointsInPlace& t = triangles[i];
+                for (geometry::Point& v : t.vertex) {
+                    movePlainly(m, v);
+                }
+                normals[i] = plainUnitNormal(t.vertex[0], t.vertex[1], t.vertex[2]);
             }
         }
         benchmark::DoNotOptimize(normals.data());
@@ -151,6 +249,8 @@ void lockstepEigen(benchmark::State& state)
 BENCHMARK(lockstepProject)->Name("lockstep/project")->Unit(benchmark::kMillisecond);
 BENCHMARK(lockstepGlm)->Name("lockstep/glm")->Unit(benchmark::kMillisecond);
 BENCHMARK(lockstepEigen)->Name("lockstep/eigen")->Unit(benchmark::kMillisecond);
+BENCHMARK(lockstepPlainOnHeapVertices)->Name("lockstep/plain-heap-vertices")->Unit(benchmark::kMillisecond);
+BENCHMARK(lockstepPlainOnVerticesInPlace)->Name("lockstep/plain-vertices-in-place")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
