@@ -40,10 +40,17 @@ with the faults per function, and writes the survivors, one a line, to
 
 Re-measure the figure with:
     python3 tools/mutate_trigonometry.py --sample 340 --seed 2026
-(about an hour at -j1). Its result when written: of 340 faults, 50 did not
-build, 5 gave the same object, 285 changed it: 243 caught (85.3 %); with
-the tests added then, 10 of the 42 survivors caught too (--rerun), 253 in
-all (88.8 %). The 32 left cannot change a result or a path.
+(about 45 minutes with --jobs 2). On the sources and tests of 2026-12-16:
+of 340 faults, 40 did not build, 9 gave the same object, 291 changed it:
+253 caught (86.9 %), 38 survived. 33 of the 38 cannot change a result or a
+path for any double argument: they change the level a test hook runs
+(every level gives the same bits), the order in which `less` compares
+limbs in a guard that no double's sine or cosine comes near, array sizes,
+a loop bound over a limb that is zero either way, the signs of margins
+that are used symmetrically, the value of an enumerator, or a boundary
+where both sides give the same bits and path. The other 5 read outside
+an array (undefined, unseen by this build) or move a bound by less than
+any argument can show.
 """
 import argparse
 import collections
