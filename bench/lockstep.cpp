@@ -62,7 +62,17 @@ std::vector<double> startingCoordinates()
     return coordinates;
 }
 
-void lockstepProject(benchmark::State& state)
+// The step's matrix: the translation times the rotation.
+geometry::Matrix4 stepMatrix(int step)
+{
+    const double shift = stepShift(step);
+    geometry::Matrix4 m;
+    m.multiply(geometry::TranslationMatrix(shift, -shift, 0.5 * shift),
+               geometry::RotationMatrix(stepAngle(step), kAxis[0], kAxis[1], kAxis[2]));
+    return m;
+}
+
+std::vector<geometry::Triangle> libraryTriangles()
 {
     const std::vector<double> c = startingCoordinates();
     std::vector<geometry::Triangle> triangles;
@@ -72,13 +82,16 @@ void lockstepProject(benchmark::State& state)
         triangles.emplace_back(geometry::Point(t[0], t[1], t[2]), geometry::Point(t[3], t[4], t[5]),
                                geometry::Point(t[6], t[7], t[8]));
     }
+    return triangles;
+}
+
+void lockstepProject(benchmark::State& state)
+{
+    std::vector<geometry::Triangle> triangles = libraryTriangles();
     std::vector<geometry::Vector> normals(kTriangles);
     for (auto _ : state) {
         for (int step = 0; step < kSteps; ++step) {
-            const double shift = stepShift(step);
-            geometry::Matrix4 m;
-            m.multiply(geometry::TranslationMatrix(shift, -shift, 0.5 * shift),
-                       geometry::RotationMatrix(stepAngle(step), kAxis[0], kAxis[1], kAxis[2]));
+            const geometry::Matrix4 m = stepMatrix(step);
             for (std::size_t i = 0; i < kTriangles; ++i) {
                 triangles[i].transform(m);
                 normals[i] = triangles[i].unitNormal();
@@ -108,41 +121,37 @@ geometry::Vector plainUnitNormal(const geometry::Point& a, const geometry::Point
     return geometry::Vector(x / length, y / length, z / length);
 }
 
-geometry::Matrix4 stepMatrix(int step)
+// The bound rows' loop over any triangles: vertices(t) gives the three
+// vertices of t, in order.
+template <class Triangle, class Vertices>
+void plainLoop(benchmark::State& state, std::vector<Triangle>& triangles, Vertices vertices)
 {
-    const double shift = stepShift(step);
-    geometry::Matrix4 m;
-    m.multiply(geometry::TranslationMatrix(shift, -shift, 0.5 * shift),
-               geometry::RotationMatrix(stepAngle(step), kAxis[0], kAxis[1], kAxis[2]));
-    return m;
-}
-
-// The library's triangles, moved by the plain arithmetic.
-void lockstepPlainOnHeapVertices(benchmark::State& state)
-{
-    const std::vector<double> c = startingCoordinates();
-    std::vector<geometry::Triangle> triangles;
-    triangles.reserve(kTriangles);
-    for (std::size_t i = 0; i < kTriangles; ++i) {
-        const double* t = &c[9 * i];
-        triangles.emplace_back(geometry::Point(t[0], t[1], t[2]), geometry::Point(t[3], t[4], t[5]),
-                               geometry::Point(t[6], t[7], t[8]));
-    }
     std::vector<geometry::Vector> normals(kTriangles);
     for (auto _ : state) {
         for (int step = 0; step < kSteps; ++step) {
             const geometry::Matrix4 m = stepMatrix(step);
             for (std::size_t i = 0; i < kTriangles; ++i) {
-                geometry::Triangle& t = triangles[i];
-                movePlainly(m, *t.vertex0);
-                movePlainly(m, *t.vertex1);
-                movePlainly(m, *t.vertex2);
-                normals[i] = plainUnitNormal(*t.vertex0, *t.vertex1, *t.vertex2);
+                geometry::Point* const v[3] = {vertices(triangles[i], 0), vertices(triangles[i], 1),
+                                               vertices(triangles[i], 2)};
+                for (geometry::Point* p : v) {
+                    movePlainly(m, *p);
+                }
+                normals[i] = plainUnitNormal(*v[0], *v[1], *v[2]);
             }
         }
         benchmark::DoNotOptimize(normals.data());
         benchmark::ClobberMemory();
     }
+}
+
+// The library's triangles, moved by the plain arithmetic.
+void lockstepPlainOnHeapVertices(benchmark::State& state)
+{
+    std::vector<geometry::Triangle> triangles = libraryTriangles();
+    plainLoop(state, triangles, [](geometry::Triangle& t, int k) {
+        geometry::Point* const vertex[3] = {t.vertex0, t.vertex1, t.vertex2};
+        return vertex[k];
+    });
 }
 
 // Three Points in the triangle itself, moved by the plain arithmetic.
@@ -160,21 +169,7 @@ void lockstepPlainOnVerticesInPlace(benchmark::State& state)
             triangles[i].vertex[v] = geometry::Point(p[0], p[1], p[2]);
         }
     }
-    std::vector<geometry::Vector> normals(kTriangles);
-    for (auto _ : state) {
-        for (int step = 0; step < kSteps; ++step) {
-            const geometry::Matrix4 m = stepMatrix(step);
-            for (std::size_t i = 0; i < kTriangles; ++i) {
-                PointsInPlace& t = triangles[i];
-                for (geometry::Point& v : t.vertex) {
-                    movePlainly(m, v);
-                }
-                normals[i] = plainUnitNormal(t.vertex[0], t.vertex[1], t.vertex[2]);
-            }
-        }
-        benchmark::DoNotOptimize(normals.data());
-        benchmark::ClobberMemory();
-    }
+    plainLoop(state, triangles, [](PointsInPlace& t, int k) { return &t.vertex[k]; });
 }
 
 struct GlmTriangle {
