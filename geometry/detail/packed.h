@@ -332,7 +332,10 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double distance(double fromX, double fromY, double
 // added in the same order. A subtracted product is added with its sign
 // flipped, which rounds the same (a - b is a + (-b), and -(q*r) is (-q)*r,
 // exactly); the signs go on the broadcast factor of q, by flipping its sign
-// bit, before the products.
+// bit, before the products. With two lanes, a term whose two lanes both
+// subtract, or whose signs are the other's lanes reversed, is subtracted
+// instead (a - (-q)*r is a + q*r, again exactly): two sign flips where
+// there were four, which made the product measurably slower than Eigen's.
 GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz hamiltonProduct(const Wxyz& q, const Wxyz& r)
 {
 #if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
@@ -363,15 +366,13 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz hamiltonProduct(const Wxyz& q, const Wxyz& r)
     const Lanes2 qy = __builtin_shufflevector(qyz, qyz, 0, 0);
     const Lanes2 qz = __builtin_shufflevector(qyz, qyz, 1, 1);
     const Lanes2 qyMinusPlus = (Lanes2)((Bits2)qy ^ Bits2{minus, 0});
-    const Lanes2 qyPlusMinus = (Lanes2)((Bits2)qy ^ Bits2{0, minus});
-    const Lanes2 qzMinus = (Lanes2)((Bits2)qz ^ Bits2{minus, minus});
     Lanes2 wx = pin(qw * rwx);              // rw, rx
     Lanes2 yz = pin(qw * ryz);              // ry, rz
     wx = pin(wx + pin(qx * rxw));           // -rx, rw
     yz = pin(yz + pin(qx * rzy));           // -rz, ry
     wx = pin(wx + pin(qyMinusPlus * ryz));  // -ry, rz
-    yz = pin(yz + pin(qyPlusMinus * rwx));  // rw, -rx
-    wx = pin(wx + pin(qzMinus * rzy));      // -rz, -ry
+    yz = pin(yz - pin(qyMinusPlus * rwx));  // rw, -rx: minus (-rw, rx)
+    wx = pin(wx - pin(qz * rzy));           // -rz, -ry: minus (rz, ry)
     yz = pin(yz + pin(qz * rxw));           // rx, rw
     return {wx[0], wx[1], yz[0], yz[1]};
 #else
