@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -467,6 +468,14 @@ TEST(InlineArithmetic, RootsThatRoundingTwiceGetsWrong)
 
 int main(int argc, char** argv)
 {
+#if defined(GEOMETRY_REQUIRES_AVX2) && (defined(__GNUC__) || defined(__clang__))
+    // The operations were compiled for AVX2 and FMA: on a CPU without them
+    // there is nothing to run.
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) {
+        std::printf("skipped: this CPU lacks AVX2 or FMA\n");
+        return 77;
+    }
+#endif
     keepSubnormals();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
