@@ -515,16 +515,17 @@ GEOMETRY_INLINE_FUNCTION Tuple4 operator*(const Matrix4& m, const Tuple4& t)
 
 GEOMETRY_INLINE_FUNCTION Point operator*(const Matrix4& m, const Point& p)
 {
-    double r[4];
-    detail::lanes::transform(m.m, &p.x, r);
-    return Point(r[0], r[1], r[2]);
+    // Each value written once: the compiler drops the constructor's stores.
+    Point result(0.0, 0.0, 0.0);
+    detail::lanes::transformAffine(m.m, &p.x, &result.x, 1.0);
+    return result;
 }
 
 GEOMETRY_INLINE_FUNCTION Vector operator*(const Matrix4& m, const Vector& v)
 {
-    double r[4];
-    detail::lanes::transform(m.m, &v.x, r);
-    return Vector(r[0], r[1], r[2]);
+    Vector result(0.0, 0.0, 0.0);
+    detail::lanes::transformAffine(m.m, &v.x, &result.x, 0.0);
+    return result;
 }
 
 #undef GEOMETRY_INLINE_FUNCTION

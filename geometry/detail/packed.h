@@ -88,8 +88,12 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
 
 // orders.h's transform: result = m . t, row r summed from +0.0 over
 // m[r][k] * t[k] for k = 0, 1, 2, 3 in turn. All of t is read before
-// anything is written; the matrix elements are hidden, not pinned.
-GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const double* t, double* result)
+// anything is written; the matrix elements are hidden, not pinned. With
+// Row3 false, result[3] is w instead of row 3's sum, put in its lane before
+// the store: a point or vector result is then written in as few stores as
+// the whole tuple.
+template <bool Row3>
+GEOMETRY_DETAIL_ALWAYS_INLINE void transformInto(const double (&m)[4][4], const double* t, double* result, double w)
 {
 #if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX512F__)
     // Rows 0 and 1 in one register and rows 2 and 3 in another, each row
@@ -107,6 +111,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const doub
         const __m512d picked =
             _mm512_permutex2var_pd(products01, _mm512_setr_epi64(k, 4 + k, 8 + k, 12 + k, 0, 0, 0, 0), products23);
         sum = pin(sum + __builtin_shufflevector(picked, picked, 0, 1, 2, 3));
+    }
+    if (!Row3) {
+        sum = _mm256_blend_pd(sum, _mm256_set1_pd(w), 8);
     }
     _mm256_storeu_pd(result, sum);
 #elif defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
@@ -128,6 +135,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const doub
     for (int k = 0; k < 4; ++k) {
         sum = pin(_mm256_add_pd(sum, q[k]));
     }
+    if (!Row3) {
+        sum = _mm256_blend_pd(sum, _mm256_set1_pd(w), 8);
+    }
     _mm256_storeu_pd(result, sum);
 #elif defined(GEOMETRY_DETAIL_PACKED_LANES) && (defined(__x86_64__) || defined(__i386__))
     // As with AVX, two lanes wide: rows 0 and 1 side by side, then 2 and 3.
@@ -144,6 +154,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const doub
         sum = pin(_mm_add_pd(sum, _mm_unpacklo_pd(first23, second23)));
         sum = pin(_mm_add_pd(sum, _mm_unpackhi_pd(first23, second23)));
         sums[r / 2] = sum;
+    }
+    if (!Row3) {
+        sums[1] = __builtin_shufflevector(sums[1], Lanes2{w, w}, 0, 3);
     }
     _mm_storeu_pd(result, sums[0]);
     _mm_storeu_pd(result + 2, sums[1]);
@@ -162,10 +175,25 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const doub
     result[0] = sum01[0];
     result[1] = sum01[1];
     result[2] = sum23[0];
-    result[3] = sum23[1];
+    result[3] = Row3 ? sum23[1] : w;
 #else
     detail::transform(m, t, result);
+    if (!Row3) {
+        result[3] = w;
+    }
 #endif
+}
+
+GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const double* t, double* result)
+{
+    transformInto<true>(m, t, result, 0.0);
+}
+
+// x, y, z of transform(m, t), and w as given (1 for a point, 0 for a
+// vector).
+GEOMETRY_DETAIL_ALWAYS_INLINE void transformAffine(const double (&m)[4][4], const double* t, double* result, double w)
+{
+    transformInto<false>(m, t, result, w);
 }
 
 // orders.h's product: out = a x b, element (i, j) summed from +0.0 over
