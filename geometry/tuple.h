@@ -322,56 +322,65 @@ GEOMETRY_INLINE_FUNCTION Vector::Vector(double x, double y, double z) : Tuple4(x
 
 GEOMETRY_INLINE_FUNCTION Point operator+(const Point& p, const Vector& v)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Sum(), &p.x, &v.x);
-    return Point(r.x, r.y, r.z);
+    Point result(0.0, 0.0, 0.0);
+    detail::lanes::eachInto(&result.x, 1.0, detail::lanes::Sum(), &p.x, &v.x);
+    return result;
 }
 
 GEOMETRY_INLINE_FUNCTION Point operator-(const Point& p, const Vector& v)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Difference(), &p.x, &v.x);
-    return Point(r.x, r.y, r.z);
+    Point result(0.0, 0.0, 0.0);
+    detail::lanes::eachInto(&result.x, 1.0, detail::lanes::Difference(), &p.x, &v.x);
+    return result;
 }
 
 GEOMETRY_INLINE_FUNCTION Vector operator-(const Point& to, const Point& from)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Difference(), &to.x, &from.x);
-    return Vector(r.x, r.y, r.z);
+    Vector result(0.0, 0.0, 0.0);
+    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Difference(), &to.x, &from.x);
+    return result;
 }
 
 GEOMETRY_INLINE_FUNCTION Vector operator+(const Vector& a, const Vector& b)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Sum(), &a.x, &b.x);
-    return Vector(r.x, r.y, r.z);
+    Vector result(0.0, 0.0, 0.0);
+    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Sum(), &a.x, &b.x);
+    return result;
 }
 
 GEOMETRY_INLINE_FUNCTION Vector operator-(const Vector& a, const Vector& b)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Difference(), &a.x, &b.x);
-    return Vector(r.x, r.y, r.z);
+    Vector result(0.0, 0.0, 0.0);
+    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Difference(), &a.x, &b.x);
+    return result;
 }
 
 GEOMETRY_INLINE_FUNCTION Vector operator-(const Vector& v)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Negation(), &v.x);
-    return Vector(r.x, r.y, r.z);
+    Vector result(0.0, 0.0, 0.0);
+    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Negation(), &v.x);
+    return result;
 }
 
 GEOMETRY_INLINE_FUNCTION Vector operator*(const Vector& v, double s)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Scaled(), &v.x, s);
-    return Vector(r.x, r.y, r.z);
+    Vector result(0.0, 0.0, 0.0);
+    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Scaled(), &v.x, s);
+    return result;
 }
 
 GEOMETRY_INLINE_FUNCTION Vector operator*(double s, const Vector& v)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Scaled(), &v.x, s);
-    return Vector(r.x, r.y, r.z);
+    Vector result(0.0, 0.0, 0.0);
+    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Scaled(), &v.x, s);
+    return result;
 }
 
 GEOMETRY_INLINE_FUNCTION Vector operator/(const Vector& v, double s)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Quotient(), &v.x, s);
-    return Vector(r.x, r.y, r.z);
+    Vector result(0.0, 0.0, 0.0);
+    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Quotient(), &v.x, s);
+    return result;
 }
 
 GEOMETRY_INLINE_FUNCTION Point& operator+=(Point& p, const Vector& v)
@@ -490,14 +499,16 @@ GEOMETRY_INLINE_FUNCTION Vector normalized(const Vector& v)
 
 GEOMETRY_INLINE_FUNCTION Point lerp(const Point& a, const Point& b, double t)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Interpolation(), &a.x, &b.x, t);
-    return Point(r.x, r.y, r.z);
+    Point result(0.0, 0.0, 0.0);
+    detail::lanes::eachInto(&result.x, 1.0, detail::lanes::Interpolation(), &a.x, &b.x, t);
+    return result;
 }
 
 GEOMETRY_INLINE_FUNCTION Vector lerp(const Vector& a, const Vector& b, double t)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Interpolation(), &a.x, &b.x, t);
-    return Vector(r.x, r.y, r.z);
+    Vector result(0.0, 0.0, 0.0);
+    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Interpolation(), &a.x, &b.x, t);
+    return result;
 }
 
 GEOMETRY_INLINE_FUNCTION Tuple4 lerp(const Tuple4& a, const Tuple4& b, double t)

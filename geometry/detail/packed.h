@@ -331,6 +331,26 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyzw each(Operation operation, Operands... operand
 #endif
 }
 
+// each(), written to result[0..3] with w in place of the last component's
+// result (1 for a point, 0 for a vector). With AVX, w goes into its lane and
+// the tuple is written in one store: a caller that copies the result soon
+// after reads it whole, where three stores of different widths would make
+// the copy wait for them.
+template <class Operation, class... Operands>
+GEOMETRY_DETAIL_ALWAYS_INLINE void eachInto(double* result, double w, Operation operation, Operands... operands)
+{
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+    const Lanes4 all = _mm256_blend_pd(operation(operandLanes<Lanes4>(operands, 0)...), _mm256_set1_pd(w), 8);
+    __builtin_memcpy(result, &all, sizeof all);
+#else
+    const Xyzw r = each(operation, operands...);
+    result[0] = r.x;
+    result[1] = r.y;
+    result[2] = r.z;
+    result[3] = w;
+#endif
+}
+
 // orders.h's lengthOf: sqrt((x*x + y*y) + z*z), the x and y squares in one
 // multiply, where the sum of squares lies in sumInRange; else
 // lengthRescaled's.
