@@ -285,11 +285,7 @@ GEOMETRY_INLINE_MEMBER double Vector::normalize()
 
 GEOMETRY_INLINE_MEMBER void Vector::cross(const Vector& a, const Vector& b)
 {
-    const detail::Xyz c = detail::cross(a.x, a.y, a.z, b.x, b.y, b.z);  // reads every input first
-    x = c.x;
-    y = c.y;
-    z = c.z;
-    w = 0.0;
+    detail::lanes::crossInto(&a.x, &b.x, &x);  // reads every input first
 }
 
 GEOMETRY_INLINE_MEMBER double Vector::dot(const Vector& b) const
@@ -476,8 +472,9 @@ GEOMETRY_INLINE_FUNCTION double dot(const Vector& a, const Vector& b)
 
 GEOMETRY_INLINE_FUNCTION Vector cross(const Vector& a, const Vector& b)
 {
-    const detail::Xyz c = detail::cross(a.x, a.y, a.z, b.x, b.y, b.z);
-    return Vector(c.x, c.y, c.z);
+    Vector result(0.0, 0.0, 0.0);
+    detail::lanes::crossInto(&a.x, &b.x, &result.x);
+    return result;
 }
 
 GEOMETRY_INLINE_FUNCTION double length(const Vector& v)

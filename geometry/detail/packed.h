@@ -351,6 +351,29 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void eachInto(double* result, double w, Operation 
 #endif
 }
 
+// orders.h's cross of a and b (each four doubles, read before anything is
+// written) into result[0..2], and result[3] = +0.0. With AVX, lane k is
+// a[k+1]*b[k+2] - a[k+2]*b[k+1], indices modulo 3: the scalar component's
+// two rounded products and rounded difference; lane 3 computes on the w's
+// and is replaced by the zero before the one store. Moving lanes is exact.
+GEOMETRY_DETAIL_ALWAYS_INLINE void crossInto(const double* a, const double* b, double* result)
+{
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+    const Lanes4 as = pin(operandLanes<Lanes4>(a, 0));
+    const Lanes4 bs = pin(operandLanes<Lanes4>(b, 0));
+    const Lanes4 c = pin(pin(__builtin_shufflevector(as, as, 1, 2, 0, 3) * __builtin_shufflevector(bs, bs, 2, 0, 1, 3)) -
+                         pin(__builtin_shufflevector(as, as, 2, 0, 1, 3) * __builtin_shufflevector(bs, bs, 1, 2, 0, 3)));
+    const Lanes4 all = _mm256_blend_pd(c, _mm256_setzero_pd(), 8);
+    __builtin_memcpy(result, &all, sizeof all);
+#else
+    const Xyz c = detail::cross(a[0], a[1], a[2], b[0], b[1], b[2]);
+    result[0] = c.x;
+    result[1] = c.y;
+    result[2] = c.z;
+    result[3] = 0.0;
+#endif
+}
+
 // orders.h's lengthOf: sqrt((x*x + y*y) + z*z), the x and y squares in one
 // multiply, where the sum of squares lies in sumInRange; else
 // lengthRescaled's.
