@@ -361,8 +361,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void crossInto(const double* a, const double* b, d
 #if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
     const Lanes4 as = pin(operandLanes<Lanes4>(a, 0));
     const Lanes4 bs = pin(operandLanes<Lanes4>(b, 0));
-    const Lanes4 c = pin(pin(__builtin_shufflevector(as, as, 1, 2, 0, 3) * __builtin_shufflevector(bs, bs, 2, 0, 1, 3)) -
-                         pin(__builtin_shufflevector(as, as, 2, 0, 1, 3) * __builtin_shufflevector(bs, bs, 1, 2, 0, 3)));
+    const Lanes4 c =
+        pin(pin(__builtin_shufflevector(as, as, 1, 2, 0, 3) * __builtin_shufflevector(bs, bs, 2, 0, 1, 3)) -
+            pin(__builtin_shufflevector(as, as, 2, 0, 1, 3) * __builtin_shufflevector(bs, bs, 1, 2, 0, 3)));
     const Lanes4 all = _mm256_blend_pd(c, _mm256_setzero_pd(), 8);
     __builtin_memcpy(result, &all, sizeof all);
 #else
