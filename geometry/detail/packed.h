@@ -86,6 +86,15 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
 #endif
 }
 
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+// all with lane 3 replaced by w (1 for a point, 0 for a vector): a move,
+// exact.
+GEOMETRY_DETAIL_ALWAYS_INLINE Lanes4 withLast(Lanes4 all, double w)
+{
+    return _mm256_blend_pd(all, _mm256_set1_pd(w), 8);
+}
+#endif
+
 // orders.h's transform: result = m . t, row r summed from +0.0 over
 // m[r][k] * t[k] for k = 0, 1, 2, 3 in turn. All of t is read before
 // anything is written; the matrix elements are hidden, not pinned. With
@@ -113,7 +122,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transformInto(const double (&m)[4][4], const 
         sum = pin(sum + __builtin_shufflevector(picked, picked, 0, 1, 2, 3));
     }
     if (!Row3) {
-        sum = _mm256_blend_pd(sum, _mm256_set1_pd(w), 8);
+        sum = withLast(sum, w);
     }
     _mm256_storeu_pd(result, sum);
 #elif defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
@@ -136,7 +145,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transformInto(const double (&m)[4][4], const 
         sum = pin(_mm256_add_pd(sum, q[k]));
     }
     if (!Row3) {
-        sum = _mm256_blend_pd(sum, _mm256_set1_pd(w), 8);
+        sum = withLast(sum, w);
     }
     _mm256_storeu_pd(result, sum);
 #elif defined(GEOMETRY_DETAIL_PACKED_LANES) && (defined(__x86_64__) || defined(__i386__))
@@ -331,6 +340,20 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyzw each(Operation operation, Operands... operand
 #endif
 }
 
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+// orders.h's cross of a and b in lanes 0 to 2: lane k is
+// a[k+1]*b[k+2] - a[k+2]*b[k+1], indices modulo 3, the scalar component's
+// two rounded products and rounded difference. a comes already arranged as
+// (a.y, a.z, a.x) and (a.z, a.x, a.y) in lanes 0 to 2; lane 3 computes on
+// whatever lane 3 holds and is for the caller to drop. Moving lanes is
+// exact.
+GEOMETRY_DETAIL_ALWAYS_INLINE Lanes4 crossLanes(Lanes4 aYzx, Lanes4 aZxy, Lanes4 b)
+{
+    return pin(pin(aYzx * __builtin_shufflevector(b, b, 2, 0, 1, 3)) -
+               pin(aZxy * __builtin_shufflevector(b, b, 1, 2, 0, 3)));
+}
+#endif
+
 // each(), written to result[0..3] with w in place of the last component's
 // result (1 for a point, 0 for a vector). With AVX, w goes into its lane and
 // the tuple is written in one store: a caller that copies the result soon
@@ -340,7 +363,7 @@ template <class Operation, class... Operands>
 GEOMETRY_DETAIL_ALWAYS_INLINE void eachInto(double* result, double w, Operation operation, Operands... operands)
 {
 #if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
-    const Lanes4 all = _mm256_blend_pd(operation(operandLanes<Lanes4>(operands, 0)...), _mm256_set1_pd(w), 8);
+    const Lanes4 all = withLast(operation(operandLanes<Lanes4>(operands, 0)...), w);
     __builtin_memcpy(result, &all, sizeof all);
 #else
     const Xyzw r = each(operation, operands...);
@@ -352,19 +375,15 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void eachInto(double* result, double w, Operation 
 }
 
 // orders.h's cross of a and b (each four doubles, read before anything is
-// written) into result[0..2], and result[3] = +0.0. With AVX, lane k is
-// a[k+1]*b[k+2] - a[k+2]*b[k+1], indices modulo 3: the scalar component's
-// two rounded products and rounded difference; lane 3 computes on the w's
-// and is replaced by the zero before the one store. Moving lanes is exact.
+// written) into result[0..2], and result[3] = +0.0; with AVX in lanes
+// (crossLanes), the tuple written in one store.
 GEOMETRY_DETAIL_ALWAYS_INLINE void crossInto(const double* a, const double* b, double* result)
 {
 #if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
     const Lanes4 as = pin(operandLanes<Lanes4>(a, 0));
     const Lanes4 bs = pin(operandLanes<Lanes4>(b, 0));
-    const Lanes4 c =
-        pin(pin(__builtin_shufflevector(as, as, 1, 2, 0, 3) * __builtin_shufflevector(bs, bs, 2, 0, 1, 3)) -
-            pin(__builtin_shufflevector(as, as, 2, 0, 1, 3) * __builtin_shufflevector(bs, bs, 1, 2, 0, 3)));
-    const Lanes4 all = _mm256_blend_pd(c, _mm256_setzero_pd(), 8);
+    const Lanes4 all = withLast(
+        crossLanes(__builtin_shufflevector(as, as, 1, 2, 0, 3), __builtin_shufflevector(as, as, 2, 0, 1, 3), bs), 0.0);
     __builtin_memcpy(result, &all, sizeof all);
 #else
     const Xyz c = detail::cross(a[0], a[1], a[2], b[0], b[1], b[2]);
@@ -466,11 +485,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyz rotated(const Wxyz& q, const double* xyzw)
     const Lanes4 w = __builtin_shufflevector(qs, qs, 0, 0, 0, 0);
     const Lanes4 aYzx = __builtin_shufflevector(qs, qs, 2, 3, 1, 0);
     const Lanes4 aZxy = __builtin_shufflevector(qs, qs, 3, 1, 2, 0);
-    const Lanes4 av = pin(pin(aYzx * __builtin_shufflevector(v, v, 2, 0, 1, 3)) -
-                          pin(aZxy * __builtin_shufflevector(v, v, 1, 2, 0, 3)));
+    const Lanes4 av = crossLanes(aYzx, aZxy, v);
     const Lanes4 t = pin(av + av);
-    const Lanes4 at = pin(pin(aYzx * __builtin_shufflevector(t, t, 2, 0, 1, 3)) -
-                          pin(aZxy * __builtin_shufflevector(t, t, 1, 2, 0, 3)));
+    const Lanes4 at = crossLanes(aYzx, aZxy, t);
     const Lanes4 r = pin(pin(v + pin(w * t)) + at);
     return {r[0], r[1], r[2]};
 #else
