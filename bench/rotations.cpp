@@ -127,8 +127,9 @@ void turnEigen(benchmark::State& state)
     std::array<Eigen::Vector3d, kOperands> out{};
     cycle(state, out, [&](std::size_t i) { out[i] = q[i] * v[i]; });
 }
-// The same arithmetic without the call to Vector(x, y, z), which tuple.h
-// does not define inline: what the operation costs once it does.
+// The library's reference order of the same arithmetic, written out in the
+// loop with the components stored one by one: what the operator's own code
+// adds to it (in a loop of their own the two compile alike).
 void turnArithmetic(benchmark::State& state)
 {
     const auto q = operands<geometry::Quaternion>(3, projectQuaternion);
