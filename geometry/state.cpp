@@ -206,6 +206,11 @@ std::uint64_t stableHash(const Quaternion& quaternion, std::uint64_t hash)
     return hashDouble(quaternion.z, hash);
 }
 
+std::uint64_t stableHash(const Quaternion* quaternions, std::size_t count, std::uint64_t hash)
+{
+    return hashArray(quaternions, count, hash);
+}
+
 std::ostream& operator<<(std::ostream& out, const Quaternion& quaternion)
 {
     out.width(0);

@@ -96,9 +96,12 @@ std::uint64_t stableHash(const Vector* vectors, std::size_t count, std::uint64_t
 std::uint64_t stableHash(const Matrix4* matrices, std::size_t count, std::uint64_t hash = stableHashStart);
 /// hash continued by each triangle in turn.
 std::uint64_t stableHash(const Triangle* triangles, std::size_t count, std::uint64_t hash = stableHashStart);
+/// hash continued by each quaternion in turn, as stableHash() of one
+/// quaternion (w, x, y, z).
+std::uint64_t stableHash(const Quaternion* quaternions, std::size_t count, std::uint64_t hash = stableHashStart);
 
 /// hash continued by the elements of a std::vector of doubles, tuples,
-/// points, vectors, matrices or triangles, first to last: the same as
+/// points, vectors, matrices, triangles or quaternions, first to last: the same as
 /// stableHash(items.data(), items.size(), hash).
 template <class Item, class Allocator>
 std::uint64_t stableHash(const std::vector<Item, Allocator>& items, std::uint64_t hash = stableHashStart)

@@ -354,3 +354,19 @@ TEST(QuaternionState, ComparedHashedAndWrittenWFirst)
     text << q;
     EXPECT_EQ(text.str(), "(0.5, -0, 5e-324, -2)");
 }
+
+// Arrays of quaternions chain the hashes of their elements, as every other
+// array does; the containers forward to the pointer form.
+TEST(QuaternionState, ArraysHashTheirElementsInTurn)
+{
+    const geometry::Quaternion bodies[] = {{1, 0, 0, 0}, {0.5, -0.0, 0x1p-1074, -2.0}, {-0.0, 0.25, 3, -1e300}};
+    const std::uint64_t chained = stableHash(bodies[2], stableHash(bodies[1], stableHash(bodies[0], stableHash(7.0))));
+    EXPECT_EQ(stableHash(bodies, 3, stableHash(7.0)), chained);
+    EXPECT_EQ(stableHash(std::vector<geometry::Quaternion>(bodies, bodies + 3), stableHash(7.0)), chained);
+    const std::array<geometry::Quaternion, 3> asArray = {bodies[0], bodies[1], bodies[2]};
+    EXPECT_EQ(stableHash(asArray, stableHash(7.0)), chained);
+    EXPECT_EQ(stableHash(bodies, 0, 42u), 42u);
+    EXPECT_EQ(stableHash(static_cast<const geometry::Quaternion*>(nullptr), 0), geometry::stableHashStart);
+    // Known answer: the identity quaternion's doubles 1, 0, 0, 0.
+    EXPECT_EQ(stableHash(std::vector<geometry::Quaternion>{geometry::Quaternion(1, 0, 0, 0)}), 0x344d8cd4f72772b8u);
+}
