@@ -3,7 +3,7 @@
 sample, in each of its evaluations that this CPU runs (plain, and fused
 where the library has it): every value must be the correctly rounded one,
 bit for bit, and each approximation within its stated bound
-(geometry/trigonometry/): the fast path's double-double values within a
+(src/trigonometry/): the fast path's double-double values within a
 relative 2^-67.5, its reduced argument within 2^-89.9 of the exact
 remainder, the rotation's plain-double values within 2^-48.3. Each accurate
 level's fixed-point approximation (256, 512 and 1024 bits) must lie within

@@ -1,6 +1,6 @@
 // Every kernel this build has and this CPU runs gives the bits of the scalar
 // reference, on random and on special inputs.
-#include "geometry/kernels.h"
+#include "kernels.h"
 
 #include <gtest/gtest.h>
 

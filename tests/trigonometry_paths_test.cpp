@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "geometry/trigonometry.h"
-#include "geometry/trigonometry/evaluations.h"
-#include "geometry/trigonometry/fast_path.h"
-#include "geometry/trigonometry/paths.h"
-#include "geometry/trigonometry/single.h"
+#include "trigonometry/evaluations.h"
+#include "trigonometry/fast_path.h"
+#include "trigonometry/paths.h"
+#include "trigonometry/single.h"
 #include "support/same_bits.h"
 #include "support/trigonometry_evaluations.h"
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "geometry/transform.h"
-#include "geometry/trigonometry/arithmetic.h"
-#include "geometry/trigonometry/compute.h"
-#include "geometry/trigonometry/evaluations.h"
-#include "geometry/trigonometry/paths.h"
-#include "geometry/trigonometry/single.h"
+#include "trigonometry/arithmetic.h"
+#include "trigonometry/compute.h"
+#include "trigonometry/evaluations.h"
+#include "trigonometry/paths.h"
+#include "trigonometry/single.h"
 #include "support/same_bits.h"
 #include "support/trigonometry_evaluations.h"
 

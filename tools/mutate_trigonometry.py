@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Seeds faults in the sine and cosine (geometry/trigonometry/*.cpp, *.h) one
+"""Seeds faults in the sine and cosine (src/trigonometry.cpp, src/trigonometry/*.cpp, *.h) one
 at a time and counts how many the tests catch.
 
     python3 tools/mutate_trigonometry.py [--build-dir DIR] [--sample N --seed S]
@@ -67,7 +67,9 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SOURCE_DIR = "geometry/trigonometry"
+SOURCE_DIR = "src/trigonometry"
+# The public functions, beside the folder of their stages.
+PUBLIC_SOURCE = "src/trigonometry.cpp"
 LEFT_OUT = {"tables.h"}
 RECOVERY = "mutation-in-progress.json"
 LOCK = "mutation.lock"
@@ -291,7 +293,7 @@ def statement_mutants(codelines):
 def source_files(root, include_tables=False):
     folder = os.path.join(root, SOURCE_DIR)
     names = sorted(n for n in os.listdir(folder) if n.endswith((".cpp", ".h")))
-    return [os.path.join(SOURCE_DIR, n) for n in names if include_tables or n not in LEFT_OUT]
+    return [PUBLIC_SOURCE] + [os.path.join(SOURCE_DIR, n) for n in names if include_tables or n not in LEFT_OUT]
 
 
 def all_mutants(root, include_tables=False):

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "geometry/trigonometry/evaluations.h"
+#include "trigonometry/evaluations.h"
 
 namespace testsupport {
 

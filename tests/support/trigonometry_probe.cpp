@@ -22,8 +22,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "geometry/trigonometry/evaluations.h"
-#include "geometry/trigonometry/paths.h"
+#include "trigonometry/evaluations.h"
+#include "trigonometry/paths.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
-#include "geometry/detail/double_double.h"
-#include "geometry/trigonometry/arithmetic.h"
-#include "geometry/trigonometry/integer_reduction.h"
-#include "geometry/trigonometry/reduction.h"
-#include "geometry/trigonometry/tables.h"
+#include "double_double.h"
+#include "trigonometry/arithmetic.h"
+#include "trigonometry/integer_reduction.h"
+#include "trigonometry/reduction.h"
+#include "trigonometry/tables.h"
 
 namespace geometry {
 namespace trigonometry {

@@ -9,7 +9,7 @@
 
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
-#include "geometry/trigonometry/tables.h"
+#include "trigonometry/tables.h"
 
 namespace geometry {
 namespace trigonometry {

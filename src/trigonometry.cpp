@@ -28,7 +28,7 @@
 // Both give the same bits: the results are correctly rounded, and the bound
 // of each is proven for both.
 //
-// The pieces: geometry/detail/double_double.h (exact sums and products),
+// The pieces: src/double_double.h (exact sums and products),
 // integer_reduction.h (the argument times 2/pi in integers),
 // reduction.h/.cpp (the fast path's reduction: Cody and Waite, Payne and
 // Hanek), fast_path.h (the series, its evaluation and error bound, the
@@ -43,12 +43,12 @@
 #include <cstddef>
 
 #include "geometry/detail/bits.h"
-#include "geometry/trigonometry/accurate_path.h"
-#include "geometry/trigonometry/arithmetic.h"
-#include "geometry/trigonometry/compute.h"
-#include "geometry/trigonometry/evaluations.h"
-#include "geometry/trigonometry/paths.h"
-#include "geometry/trigonometry/single.h"
+#include "trigonometry/accurate_path.h"
+#include "trigonometry/arithmetic.h"
+#include "trigonometry/compute.h"
+#include "trigonometry/evaluations.h"
+#include "trigonometry/paths.h"
+#include "trigonometry/single.h"
 
 namespace geometry {
 namespace trigonometry {

@@ -9,10 +9,10 @@
 
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
-#include "geometry/detail/double_double.h"
-#include "geometry/trigonometry/arithmetic.h"
-#include "geometry/trigonometry/paths.h"
-#include "geometry/trigonometry/tables.h"
+#include "double_double.h"
+#include "trigonometry/arithmetic.h"
+#include "trigonometry/paths.h"
+#include "trigonometry/tables.h"
 
 namespace geometry {
 namespace trigonometry {

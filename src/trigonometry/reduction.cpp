@@ -2,11 +2,11 @@
 // line: arguments of 2^20 and more, and the few smaller ones Cody and
 // Waite's cannot settle. The rest, a double-double product, is inline in
 // reduction.h, in each arithmetic.
-#include "geometry/trigonometry/reduction.h"
+#include "trigonometry/reduction.h"
 
 #include <cstdint>
 
-#include "geometry/trigonometry/integer_reduction.h"
+#include "trigonometry/integer_reduction.h"
 
 namespace geometry {
 namespace trigonometry {

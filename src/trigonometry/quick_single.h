@@ -8,11 +8,11 @@
 
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
-#include "geometry/trigonometry/arithmetic.h"
-#include "geometry/trigonometry/fast_path.h"
-#include "geometry/trigonometry/integer_reduction.h"
-#include "geometry/trigonometry/reduction.h"
-#include "geometry/trigonometry/tables.h"
+#include "trigonometry/arithmetic.h"
+#include "trigonometry/fast_path.h"
+#include "trigonometry/integer_reduction.h"
+#include "trigonometry/reduction.h"
+#include "trigonometry/tables.h"
 
 namespace geometry {
 namespace trigonometry {

@@ -1,18 +1,18 @@
 // The fused evaluation of sine and cosine: compute.h and quick_single.h
 // with the fused arithmetic (arithmetic.h), where the library has it. On
 // x86-64 each function here is compiled for the target "fma" (and so for
-// AVX's encoding) and only called on CPUs that have it (sine_cosine.cpp
+// AVX's encoding) and only called on CPUs that have it (src/trigonometry.cpp
 // chooses); the functions it calls out of line (the integer reduction, the
 // accurate path) are compiled for the baseline CPU, as is everything
 // outside this file. Every fused multiply-add instruction of the library
 // lies in one of these functions, whose names end in Fused
 // (tests/check_unfused.cmake holds the library to that).
-#include "geometry/trigonometry/arithmetic.h"
+#include "trigonometry/arithmetic.h"
 
 #ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
 
-#include "geometry/trigonometry/compute.h"
-#include "geometry/trigonometry/quick_single.h"
+#include "trigonometry/compute.h"
+#include "trigonometry/quick_single.h"
 
 namespace geometry {
 namespace trigonometry {

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "geometry/trigonometry/paths.h"
+#include "trigonometry/paths.h"
 
 namespace geometry {
 namespace trigonometry_evaluations {

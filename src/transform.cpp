@@ -1,8 +1,8 @@
 #include "geometry/transform.h"
 
-#include "geometry/rodrigues.h"
-#include "geometry/store_pair.h"
-#include "geometry/trigonometry/single.h"
+#include "rodrigues.h"
+#include "store_pair.h"
+#include "trigonometry/single.h"
 #include "geometry/tuple.h"
 
 namespace geometry {

@@ -10,9 +10,9 @@
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
-#include "geometry/kernels.h"
+#include "kernels.h"
 #include "geometry/matrix.h"
-#include "geometry/store_pair.h"
+#include "store_pair.h"
 
 namespace geometry {
 

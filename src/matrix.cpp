@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "geometry/kernels.h"
+#include "kernels.h"
 
 namespace geometry {
 

@@ -1,12 +1,12 @@
 // The rotation's float(sine(x)) and float(cosine(x)), bit for bit: a quick
 // plain-double evaluation where it settles the single-precision rounding,
 // else the correctly rounded doubles rounded to float.
-#include "geometry/trigonometry/single.h"
+#include "trigonometry/single.h"
 
-#include "geometry/trigonometry/arithmetic.h"
-#include "geometry/trigonometry/compute.h"
-#include "geometry/trigonometry/paths.h"
-#include "geometry/trigonometry/quick_single.h"
+#include "trigonometry/arithmetic.h"
+#include "trigonometry/compute.h"
+#include "trigonometry/paths.h"
+#include "trigonometry/quick_single.h"
 
 namespace geometry {
 namespace trigonometry {

@@ -1,6 +1,6 @@
 // One evaluation of sine and cosine, written once over an arithmetic
 // (arithmetic.h): the direct cases, the fast path and the hand-over to the
-// accurate path. sine_cosine.cpp compiles it with the plain arithmetic,
+// accurate path. src/trigonometry.cpp compiles it with the plain arithmetic,
 // fused.cpp with the fused one; the library calls the fused one where the
 // CPU has the instruction. Internal to the library.
 #ifndef GEOMETRY_TRIGONOMETRY_COMPUTE_H
@@ -11,11 +11,11 @@
 
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
-#include "geometry/trigonometry/accurate_path.h"
-#include "geometry/trigonometry/arithmetic.h"
-#include "geometry/trigonometry/fast_path.h"
-#include "geometry/trigonometry/paths.h"
-#include "geometry/trigonometry/reduction.h"
+#include "trigonometry/accurate_path.h"
+#include "trigonometry/arithmetic.h"
+#include "trigonometry/fast_path.h"
+#include "trigonometry/paths.h"
+#include "trigonometry/reduction.h"
 
 namespace geometry {
 namespace trigonometry {
@@ -169,7 +169,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void fastSeries(double rHigh, double rLow, double&
     sinTail = s.sinTail;
 }
 
-// The plain evaluation's sineCosine (sine_cosine.cpp), for the rotation's
+// The plain evaluation's sineCosine (src/trigonometry.cpp), for the rotation's
 // values when its quick evaluation does not settle them.
 void sineCosinePlain(double radians, double& s, double& c);
 

@@ -1,4 +1,4 @@
-#include "geometry/kernels.h"
+#include "kernels.h"
 
 #include <atomic>
 #include <cstring>

@@ -8,8 +8,8 @@
 /// the library is compiled without contraction, and no caller's flags reach
 /// this header. The fused exact product is the one place that asks for a
 /// fused multiply-add, by name.
-#ifndef GEOMETRY_DETAIL_DOUBLE_DOUBLE_H
-#define GEOMETRY_DETAIL_DOUBLE_DOUBLE_H
+#ifndef GEOMETRY_DOUBLE_DOUBLE_H
+#define GEOMETRY_DOUBLE_DOUBLE_H
 
 #include "geometry/detail/barrier.h"
 
@@ -80,4 +80,4 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void fastTwoSum(double a, double b, double& sum, d
 }  // namespace detail
 }  // namespace geometry
 
-#endif  // GEOMETRY_DETAIL_DOUBLE_DOUBLE_H
+#endif  // GEOMETRY_DOUBLE_DOUBLE_H

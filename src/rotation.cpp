@@ -10,10 +10,10 @@
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
 #include "geometry/detail/packed.h"
-#include "geometry/rodrigues.h"
+#include "rodrigues.h"
 #include "geometry/trigonometry.h"
 #include "geometry/tuple.h"
-#include "geometry/unit_axis.h"
+#include "unit_axis.h"
 
 namespace geometry {
 

@@ -15,7 +15,7 @@
 #define GEOMETRY_TRIGONOMETRY_ARITHMETIC_H
 
 #include "geometry/detail/barrier.h"
-#include "geometry/detail/double_double.h"
+#include "double_double.h"
 
 // Where the library has the fused evaluation (fused.cpp): x86-64 (compiled
 // for the target "fma" and chosen at run time, unless the whole library is

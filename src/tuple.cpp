@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "geometry/detail/orders.h"
-#include "geometry/kernels.h"
+#include "kernels.h"
 #include "geometry/matrix.h"
 
 namespace geometry {

@@ -19,7 +19,7 @@
 
 #include "geometry/transform.h"
 #include "geometry/trigonometry.h"
-#include "geometry/trigonometry/evaluations.h"
+#include "trigonometry/evaluations.h"
 
 namespace {
 

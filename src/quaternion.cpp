@@ -11,7 +11,7 @@
 #include "geometry/detail/orders.h"
 #include "geometry/detail/square_root.h"
 #include "geometry/trigonometry.h"
-#include "geometry/unit_axis.h"
+#include "unit_axis.h"
 
 namespace geometry {
 

@@ -1,13 +1,13 @@
 // The accurate path: fixed point with 256, 512 or 1024 fraction bits, an
 // error bound counted in units of the last bit, and an exact rounding test.
-#include "geometry/trigonometry/accurate_path.h"
+#include "trigonometry/accurate_path.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "geometry/trigonometry/integer_reduction.h"
-#include "geometry/trigonometry/paths.h"
-#include "geometry/trigonometry/tables.h"
+#include "trigonometry/integer_reduction.h"
+#include "trigonometry/paths.h"
+#include "trigonometry/tables.h"
 
 namespace geometry {
 namespace trigonometry {
