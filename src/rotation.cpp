@@ -10,9 +10,9 @@
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
 #include "geometry/detail/packed.h"
-#include "rodrigues.h"
 #include "geometry/trigonometry.h"
 #include "geometry/tuple.h"
+#include "rodrigues.h"
 #include "unit_axis.h"
 
 namespace geometry {

@@ -1,9 +1,9 @@
 #include "geometry/transform.h"
 
+#include "geometry/tuple.h"
 #include "rodrigues.h"
 #include "store_pair.h"
 #include "trigonometry/single.h"
-#include "geometry/tuple.h"
 
 namespace geometry {
 

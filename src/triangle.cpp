@@ -10,8 +10,8 @@
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
-#include "kernels.h"
 #include "geometry/matrix.h"
+#include "kernels.h"
 #include "store_pair.h"
 
 namespace geometry {

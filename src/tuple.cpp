@@ -9,8 +9,8 @@
 #include <type_traits>
 
 #include "geometry/detail/orders.h"
-#include "kernels.h"
 #include "geometry/matrix.h"
+#include "kernels.h"
 
 namespace geometry {
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "geometry/trigonometry.h"
+#include "support/same_bits.h"
+#include "support/trigonometry_evaluations.h"
 #include "trigonometry/evaluations.h"
 #include "trigonometry/fast_path.h"
 #include "trigonometry/paths.h"
 #include "trigonometry/single.h"
-#include "support/same_bits.h"
-#include "support/trigonometry_evaluations.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "geometry/transform.h"
+#include "support/same_bits.h"
+#include "support/trigonometry_evaluations.h"
 #include "trigonometry/arithmetic.h"
 #include "trigonometry/compute.h"
 #include "trigonometry/evaluations.h"
 #include "trigonometry/paths.h"
 #include "trigonometry/single.h"
-#include "support/same_bits.h"
-#include "support/trigonometry_evaluations.h"
 
 namespace {
 

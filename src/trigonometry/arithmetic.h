@@ -14,8 +14,8 @@
 #ifndef GEOMETRY_TRIGONOMETRY_ARITHMETIC_H
 #define GEOMETRY_TRIGONOMETRY_ARITHMETIC_H
 
-#include "geometry/detail/barrier.h"
 #include "double_double.h"
+#include "geometry/detail/barrier.h"
 
 // Where the library has the fused evaluation (fused.cpp): x86-64 (compiled
 // for the target "fma" and chosen at run time, unless the whole library is

@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "double_double.h"
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
-#include "double_double.h"
 #include "trigonometry/arithmetic.h"
 #include "trigonometry/integer_reduction.h"
 #include "trigonometry/reduction.h"

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "double_double.h"
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
-#include "double_double.h"
 #include "trigonometry/arithmetic.h"
 #include "trigonometry/paths.h"
 #include "trigonometry/tables.h"
