@@ -20,7 +20,6 @@
 /// 1 where this header defines the matrix product inline (behind barriers),
 /// 0 where its calls go to the library.
 #define GEOMETRY_INLINE_MATRIX_PRODUCT 1
-#include "geometry/detail/packed.h"
 #else
 /// 1 where this header defines the matrix product inline (behind barriers),
 /// 0 where its calls go to the library.
@@ -100,27 +99,10 @@ Matrix4 transposed(const Matrix4& a);
 std::optional<Matrix4> inverse(const Matrix4& a);
 #endif
 
-#if GEOMETRY_INLINE_MATRIX_PRODUCT
-// a x b inline, behind the barriers of barrier.h, on the terms of tuple.h's
-// inline definitions: gnu_inline, so that a call that is not inlined goes to
-// the library's definition (matrix.cpp). The result is then built in
-// registers where the caller's copy of it can read them, instead of in the
-// library's stores, which a wider copy would have to wait for.
-#ifdef __clang__
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wgnu-inline-cpp-without-extern"
-#endif
-inline __attribute__((gnu_inline, always_inline)) Matrix4 operator*(const Matrix4& a, const Matrix4& b)
-{
-    Matrix4 product{Matrix4::Unset()};
-    detail::lanes::product(a.m, b.m, product.m);
-    return product;
-}
-#ifdef __clang__
-#pragma clang diagnostic pop
-#endif
-#endif
-
 }  // namespace geometry
+
+#if GEOMETRY_INLINE_MATRIX_PRODUCT
+#include "geometry/detail/matrix_inline.h"
+#endif
 
 #endif  // GEOMETRY_MATRIX_H

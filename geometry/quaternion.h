@@ -21,8 +21,6 @@
 #ifndef GEOMETRY_QUATERNION_H
 #define GEOMETRY_QUATERNION_H
 
-#include "geometry/detail/orders.h"
-#include "geometry/detail/packed.h"
 #include "geometry/matrix.h"
 #include "geometry/tuple.h"
 
@@ -149,55 +147,10 @@ Matrix4 toMatrix(const Quaternion& q);
 /// where that does not matter).
 Quaternion nlerp(const Quaternion& q, const Quaternion& r, double t);
 
-#if GEOMETRY_INLINE_ARITHMETIC
-// The inline definitions, behind the barriers (see tuple.h): gnu_inline, so
-// that a call that is not inlined goes to the library's exported definition.
-#ifdef __clang__
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wgnu-inline-cpp-without-extern"
-#endif
-#define GEOMETRY_INLINE_QUATERNION inline __attribute__((gnu_inline, always_inline))
-
-GEOMETRY_INLINE_QUATERNION Quaternion operator*(const Quaternion& q, const Quaternion& r)
-{
-    const detail::Wxyz p = detail::lanes::hamiltonProduct({q.w, q.x, q.y, q.z}, {r.w, r.x, r.y, r.z});
-    return Quaternion(p.w, p.x, p.y, p.z);
-}
-
-GEOMETRY_INLINE_QUATERNION Quaternion conjugate(const Quaternion& q)
-{
-    const detail::Wxyz c = detail::conjugate({q.w, q.x, q.y, q.z});
-    return Quaternion(c.w, c.x, c.y, c.z);
-}
-
-GEOMETRY_INLINE_QUATERNION Vector rotate(const Quaternion& q, const Vector& v)
-{
-    const detail::Xyz r = detail::lanes::rotated({q.w, q.x, q.y, q.z}, &v.x);
-    return Vector(r.x, r.y, r.z);
-}
-
-GEOMETRY_INLINE_QUATERNION Point rotate(const Quaternion& q, const Point& p)
-{
-    const detail::Xyz r = detail::lanes::rotated({q.w, q.x, q.y, q.z}, &p.x);
-    return Point(r.x, r.y, r.z);
-}
-
-GEOMETRY_INLINE_QUATERNION Vector operator*(const Quaternion& q, const Vector& v)
-{
-    return rotate(q, v);
-}
-
-GEOMETRY_INLINE_QUATERNION Point operator*(const Quaternion& q, const Point& p)
-{
-    return rotate(q, p);
-}
-
-#undef GEOMETRY_INLINE_QUATERNION
-#ifdef __clang__
-#pragma clang diagnostic pop
-#endif
-#endif
-
 }  // namespace geometry
+
+#if GEOMETRY_INLINE_ARITHMETIC
+#include "geometry/detail/quaternion_inline.h"
+#endif
 
 #endif  // GEOMETRY_QUATERNION_H

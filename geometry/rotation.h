@@ -12,7 +12,6 @@
 #ifndef GEOMETRY_ROTATION_H
 #define GEOMETRY_ROTATION_H
 
-#include "geometry/detail/orders.h"
 #include "geometry/matrix.h"
 #include "geometry/tuple.h"
 
@@ -87,28 +86,10 @@ Matrix4 rotation(double radians, const Vector& axis);
 /// |a'|^2 |b''|^2 - (a'.b'')^2: at most 14u + 8u, with 2u to spare.
 Matrix4 orthonormalized(const Matrix4& m);
 
-#if GEOMETRY_INLINE_ARITHMETIC
-// Inline behind the barriers where the caller's flags cannot change them
-// (see tuple.h); gnu_inline, so that a call that is not inlined goes to the
-// library's exported definition.
-#ifdef __clang__
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wgnu-inline-cpp-without-extern"
-#endif
-inline __attribute__((gnu_inline, always_inline)) double radians(double degrees)
-{
-    return detail::scaled(degrees, RADIANS_PER_DEGREE);
-}
-
-inline __attribute__((gnu_inline, always_inline)) double degrees(double radians)
-{
-    return detail::scaled(radians, DEGREES_PER_RADIAN);
-}
-#ifdef __clang__
-#pragma clang diagnostic pop
-#endif
-#endif
-
 }  // namespace geometry
+
+#if GEOMETRY_INLINE_ARITHMETIC
+#include "geometry/detail/rotation_inline.h"
+#endif
 
 #endif  // GEOMETRY_ROTATION_H

@@ -9,9 +9,9 @@
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
+#include "geometry/detail/rescaling.h"
 #include "geometry/detail/square_root.h"
 #include "geometry/trigonometry.h"
-#include "unit_axis.h"
 
 namespace geometry {
 
@@ -36,12 +36,12 @@ Quaternion Quaternion::fromAxisAngle(double radians, const Vector& axis)
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
-    switch (unit_axis::of(axis, x, y, z)) {
-        case unit_axis::Kind::zero:
+    switch (detail::unitAxis(axis.x, axis.y, axis.z, x, y, z)) {
+        case detail::AxisKind::zero:
             return std::isfinite(radians) ? Quaternion() : Quaternion(notANumber, notANumber, notANumber, notANumber);
-        case unit_axis::Kind::invalid:
+        case detail::AxisKind::invalid:
             return Quaternion(notANumber, notANumber, notANumber, notANumber);
-        case unit_axis::Kind::unit:
+        case detail::AxisKind::unit:
             break;
     }
     double s = 0.0;

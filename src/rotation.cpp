@@ -13,7 +13,6 @@
 #include "geometry/trigonometry.h"
 #include "geometry/tuple.h"
 #include "rodrigues.h"
-#include "unit_axis.h"
 
 namespace geometry {
 
@@ -26,42 +25,6 @@ double degrees(double radians)
 {
     return detail::scaled(radians, DEGREES_PER_RADIAN);
 }
-
-namespace unit_axis {
-
-Kind of(const Vector& axis, double& x, double& y, double& z)
-{
-    double ax = axis.x;
-    double ay = axis.y;
-    double az = axis.z;
-    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(az)) {
-        return Kind::invalid;
-    }
-    // All three are finite here, where max and fmax agree; fmax is a call.
-    const double largest = std::max(std::fabs(ax), std::max(std::fabs(ay), std::fabs(az)));
-    if (largest == 0.0) {
-        return Kind::zero;
-    }
-    // Powers of two scale exactly (but for components that become
-    // subnormal, 2^1100 times smaller than the largest, whose squares do
-    // not reach the length's last bit anyway).
-    if (largest > 0x1p500) {
-        ax *= 0x1p-600;
-        ay *= 0x1p-600;
-        az *= 0x1p-600;
-    } else if (largest < 0x1p-500) {
-        ax *= 0x1p600;
-        ay *= 0x1p600;
-        az *= 0x1p600;
-    }
-    detail::lanes::normalize(ax, ay, az);  // orders.h's normalize, divisions packed
-    x = ax;
-    y = ay;
-    z = az;
-    return Kind::unit;
-}
-
-}  // namespace unit_axis
 
 namespace {
 
@@ -106,16 +69,16 @@ Matrix4 rotation(double radians, const Vector& axis)
     // One result, returned from every branch, so that it is built in the
     // caller's place and not copied there.
     Matrix4 result;
-    switch (unit_axis::of(axis, x, y, z)) {
-        case unit_axis::Kind::zero:
+    switch (detail::unitAxis(axis.x, axis.y, axis.z, x, y, z)) {
+        case detail::AxisKind::zero:
             if (!std::isfinite(radians)) {
                 clearBlock(result);
             }
             return result;
-        case unit_axis::Kind::invalid:
+        case detail::AxisKind::invalid:
             clearBlock(result);
             return result;
-        case unit_axis::Kind::unit:
+        case detail::AxisKind::unit:
             break;
     }
 

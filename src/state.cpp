@@ -16,9 +16,9 @@ namespace geometry {
 
 namespace {
 
-constexpr std::uint64_t signBit = std::uint64_t{1} << 63;
-constexpr std::uint64_t infinityBits = 0x7ff0000000000000u;
-constexpr std::uint64_t canonicalNaNBits = 0x7ff8000000000000u;
+using detail::canonicalNaNBits;
+using detail::infinityBits;
+using detail::signBit;
 constexpr std::uint64_t fnvPrime = 0x100000001b3u;
 
 // A NaN is all ones in the exponent and anything but zero in the fraction:

@@ -109,41 +109,11 @@ void Triangle::print() const
 
 namespace {
 
-// Scales both edges by the power of two that brings their largest
-// component into [2^510, 2^511) when it lies outside [2^-100, 2^511] and is
-// finite and nonzero; leaves them alone otherwise. Called only when
-// edgesInRange says no.
-void rescaleEdges(Vector& edge1, Vector& edge2)
-{
-    // The largest magnitude, on the bits: +inf for an infinite component, a
-    // NaN for a NaN one.
-    const double largest =
-        detail::fromBits(std::max(detail::bitsOf(detail::largestMagnitude(edge1.x, edge1.y, edge1.z)),
-                                  detail::bitsOf(detail::largestMagnitude(edge2.x, edge2.y, edge2.z))));
-    // From 2^-100 to 2^511, nonzero components within 2^411 of the largest
-    // are at least 2^-511: their products lie in [2^-1022, 2^1022] and their
-    // differences below 2^1023, so nothing overflows, no product is
-    // subnormal, and a difference that is subnormal is exact. The cross
-    // product is then the one that unbounded exponents would give. Above and
-    // below, finite edges are scaled by a power of two first: upwards
-    // exactly; downwards exactly except for components more than 2^1532
-    // below the largest, which round to the subnormal grid.
-    const std::uint64_t low = detail::bitsOf(0x1p-100), high = detail::bitsOf(0x1p511);
-    const std::uint64_t bits = detail::bitsOf(largest);
-    const std::uint64_t infinity = std::uint64_t{0x7ff} << 52;
-    if (bits - low > high - low && bits < infinity && !detail::isZero(largest)) {
-        const int k = detail::rescalingExponent(largest);
-        double* const components[6] = {&edge1.x, &edge1.y, &edge1.z, &edge2.x, &edge2.y, &edge2.z};
-        for (double* component : components) {
-            *component = detail::timesPowerOfTwo(*component, k);
-        }
-    }
-}
-
 // True when the largest magnitude among the edges' components lies in
 // [2^-100, 2^511], in floating point: the common case, in a few
 // instructions. max may pass over a NaN component; the edges then count as
-// in range, and rescaleEdges, which sees the NaN, would leave them alone too.
+// in range, and detail::rescaleEdges (rescaling.h), which sees the NaN, would
+// leave them alone too.
 GEOMETRY_DETAIL_ALWAYS_INLINE bool edgesInRange(const Vector& edge1, const Vector& edge2)
 {
     const double largest1 = std::max(std::max(std::fabs(edge1.x), std::fabs(edge1.y)), std::fabs(edge1.z));
@@ -156,7 +126,10 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool edgesInRange(const Vector& edge1, const Vecto
 GEOMETRY_DETAIL_ALWAYS_INLINE void unitCross(Vector& edge1, Vector& edge2)
 {
     if (!edgesInRange(edge1, edge2)) {
-        rescaleEdges(edge1, edge2);
+        double edges[6] = {edge1.x, edge1.y, edge1.z, edge2.x, edge2.y, edge2.z};
+        detail::rescaleEdges(edges);
+        edge1 = Vector(edges[0], edges[1], edges[2]);
+        edge2 = Vector(edges[3], edges[4], edges[5]);
     }
     edge1.cross(edge1, edge2);  // cross reads both operands before writing
     edge1.normalize();

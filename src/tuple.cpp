@@ -114,47 +114,6 @@ double Vector::dot(const Vector& b) const
     return detail::dot(x, y, z, b.x, b.y, b.z);
 }
 
-namespace detail {
-
-// See orders.h. Only here does normalize leave the range where unbounded
-// exponents would give the same bits, and only here does it scale.
-double normalizeRescaled(double& x, double& y, double& z)
-{
-    const double largest = largestMagnitude(x, y, z);
-    const std::uint64_t infinity = std::uint64_t{0x7ff} << 52;
-    if (bitsOf(largest) >= infinity || isZero(largest)) {
-        // Infinite or NaN components, or the zero vector: the plain formula
-        // and the IEEE rules, as before.
-        const double size = length(x, y, z);
-        if (isZero(size)) {
-            return size;  // the zero vector has no direction; leave it alone
-        }
-        const Xyz unit = quotients(x, y, z, size);
-        x = unit.x;
-        y = unit.y;
-        z = unit.z;
-        return size;
-    }
-    const int k = rescalingExponent(largest);
-    const Xyz scaled = {timesPowerOfTwo(x, k), timesPowerOfTwo(y, k), timesPowerOfTwo(z, k)};
-    // The largest scaled component lies in [2^510, 2^511): the sum of
-    // squares lies in [2^1020, 2^1024), inside sumInRange.
-    const double size = length(scaled.x, scaled.y, scaled.z);
-    const Xyz unit = quotients(scaled.x, scaled.y, scaled.z, size);
-    x = unit.x;
-    y = unit.y;
-    z = unit.z;
-    return timesPowerOfTwo(size, -k);
-}
-
-// The rare path's length is normalizeRescaled's: one definition of it.
-double lengthRescaled(double x, double y, double z)
-{
-    return normalizeRescaled(x, y, z);
-}
-
-}  // namespace detail
-
 // The operators and free functions. The componentwise orders are orders.h's
 // templates on doubles, one component after another; the inline
 // definitions apply the same templates to lanes.

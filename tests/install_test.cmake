@@ -29,6 +29,31 @@ foreach(file IN ITEMS include/geometry/tuple.h include/geometry/triangle.h inclu
     endif()
 endforeach()
 
+# Exactly the public headers: those of 1.1.1 and the inline definitions that
+# their headers include at the end. None of the library's private headers.
+set(expected_headers
+    geometry/detail/barrier.h geometry/detail/bits.h geometry/detail/matrix_inline.h geometry/detail/orders.h
+    geometry/detail/packed.h geometry/detail/quaternion_inline.h geometry/detail/rescaling.h geometry/detail/rotation_inline.h
+    geometry/detail/square_root.h geometry/detail/tuple_inline.h geometry/matrix.h geometry/quaternion.h
+    geometry/rotation.h geometry/state.h geometry/transform.h geometry/triangle.h geometry/trigonometry.h
+    geometry/tuple.h geometry/version.h)
+file(GLOB_RECURSE installed_headers RELATIVE "${prefix}/include" "${prefix}/include/*")
+list(SORT installed_headers)
+if(NOT installed_headers STREQUAL expected_headers)
+    message(FATAL_ERROR "installed headers:\n  ${installed_headers}\nexpected:\n  ${expected_headers}")
+endif()
+
+# Each one compiles included first and alone, under the consumer's flags (an
+# inline-definitions file alone does nothing).
+separate_arguments(consumer_flags UNIX_COMMAND "${CONSUMER_FLAGS}")
+foreach(header IN LISTS installed_headers)
+    string(MAKE_C_IDENTIFIER "${header}" stem)
+    set(source "${WORK_DIR}/alone/${stem}.cpp")
+    file(WRITE "${source}" "#include <${header}>\n")
+    run(${CXX_COMPILER} ${consumer_flags} -std=c++17 -Wall -Wextra -Wpedantic -Werror -fsyntax-only
+        "-I${prefix}/include" "${source}")
+endforeach()
+
 run(${CMAKE_COMMAND} -DMODE=report "-DPROGRAM=${prefix}/bin/geometry-demo" "-DEXPECTED=${EXPECTED}"
     -DLINE_END=LF "-DOUTPUT=${WORK_DIR}/report/report.txt" -P ${CMAKE_CURRENT_LIST_DIR}/run_demo.cmake)
 
@@ -49,7 +74,6 @@ if(PKG_CONFIG)
     set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
     run(${PKG_CONFIG} --cflags --libs geometry)
     separate_arguments(pkg_flags UNIX_COMMAND "${output}")
-    separate_arguments(consumer_flags UNIX_COMMAND "${CONSUMER_FLAGS}")
     separate_arguments(linker_flags UNIX_COMMAND "${LINKER_FLAGS}")  # a sanitizer build's run-time
     run(${CXX_COMPILER} ${consumer_flags} -o "${WORK_DIR}/consumer-pkg-config" "${CONSUMER_DIR}/main.cpp" ${pkg_flags}
         ${linker_flags})

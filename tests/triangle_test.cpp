@@ -144,6 +144,13 @@ TEST(TriangleNormal, HugeAndTinyTrianglesHaveTheirUnitNormal)
         const std::unique_ptr<Vector> normal(triangle.normal());
         expectVector(*normal, 0.79602975216799132, -0.59702231412599349, 0.099503719020998915);
     }
+    // Only the second edge is out of range: the rescaling still sees it
+    // (2^500 * 2^600 overflows unscaled). Either edge may be the larger.
+    const double z = 0x1p600 * 0x1p-100;
+    const Triangle secondLarger(Point(), Point(0x1p500, 0.0, 0.0), Point(0x1p600, 0x1p600, z));
+    const Triangle firstLarger(Point(), Point(0x1p600, 0x1p600, z), Point(0x1p500, 0.0, 0.0));
+    expectVector(secondLarger.unitNormal(), 0.0, -0x1p-100, 1.0);
+    expectVector(firstLarger.unitNormal(), 0.0, 0x1p-100, -1.0);
     // Edges beyond the largest double (coordinates of opposite signs) are
     // infinite: the IEEE results of the plain formula.
     const double big = 0x1p1023;

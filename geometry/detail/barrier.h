@@ -48,6 +48,25 @@
 #define GEOMETRY_DETAIL_ALWAYS_INLINE inline
 #endif
 
+// The inline definitions of the public headers' functions (the files
+// geometry/detail/*_inline.h): gnu_inline, so that they serve only for
+// inlining. A call that is not inlined, and the address of such a function,
+// refer to the library's exported out-of-line definition; no copy compiled
+// with the caller's flags is ever emitted, so none can stand in for the
+// library's. Clang warns that gnu_inline without extern in C++ means
+// "externally available", which is what is wanted: the definitions sit
+// between the BEGIN and END markers, which silence that one warning. Used
+// only where GEOMETRY_DETAIL_DOUBLE_REGISTER is defined (GCC and Clang).
+#define GEOMETRY_DETAIL_INLINE_DEFINITION inline __attribute__((gnu_inline, always_inline))
+#ifdef __clang__
+#define GEOMETRY_DETAIL_BEGIN_INLINE_DEFINITIONS \
+    _Pragma("clang diagnostic push") _Pragma("clang diagnostic ignored \"-Wgnu-inline-cpp-without-extern\"")
+#define GEOMETRY_DETAIL_END_INLINE_DEFINITIONS _Pragma("clang diagnostic pop")
+#else
+#define GEOMETRY_DETAIL_BEGIN_INLINE_DEFINITIONS
+#define GEOMETRY_DETAIL_END_INLINE_DEFINITIONS
+#endif
+
 namespace geometry {
 namespace detail {
 

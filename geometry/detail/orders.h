@@ -16,6 +16,7 @@
 
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
+#include "geometry/detail/rescaling.h"
 #include "geometry/detail/square_root.h"
 
 namespace geometry {
@@ -97,83 +98,13 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyz quotients(double x, double y, double z, double
 //   last place, at least 2^-954, absorbs that whole sum.
 // Tested on the bits, so that -ffinite-math-only cannot take an infinite or
 // NaN sum for a finite one. Every other sum (zero, subnormal or small,
-// infinite, NaN) goes to normalizeRescaled.
+// infinite, NaN) goes to normalizeRescaled (rescaling.h).
 GEOMETRY_DETAIL_ALWAYS_INLINE bool sumInRange(double sum)
 {
-    const std::uint64_t smallest = std::uint64_t{1023 - 900} << 52;  // 2^-900
-    const std::uint64_t infinity = std::uint64_t{0x7ff} << 52;
+    const std::uint64_t smallest = bitsOf(0x1p-900);
     // One unsigned comparison: negative sums (none) and NaN fall outside too.
-    return bitsOf(sum) - smallest < infinity - smallest;
+    return bitsOf(sum) - smallest < infinityBits - smallest;
 }
-
-// 2^k as a double, for -1022 <= k <= 1023: a normal number, exactly.
-GEOMETRY_DETAIL_ALWAYS_INLINE double powerOfTwo(int k)
-{
-    return fromBits(static_cast<std::uint64_t>(k + 1023) << 52);
-}
-
-// v * 2^k, for -2000 <= k <= 2000, rounded once: in two multiplications when
-// 2^k is out of the range of a double, the first of them exact for the
-// values it is given here (a scale up below the largest double, or a scale
-// down that stays a normal number), the second rounding.
-GEOMETRY_DETAIL_ALWAYS_INLINE double timesPowerOfTwo(double v, int k)
-{
-    if (k > 1000) {
-        v = pin(pin(v) * pin(powerOfTwo(k - 1000)));
-        k = 1000;
-    } else if (k < -1000) {
-        v = pin(pin(v) * pin(powerOfTwo(k + 1000)));
-        k = -1000;
-    }
-    return pin(pin(v) * pin(powerOfTwo(k)));
-}
-
-// For a finite nonzero magnitude, the k that brings magnitude * 2^k into
-// [2^510, 2^511): the range where three squares of values up to that size
-// sum without overflow and a sum of squares is at least 2^1020.
-GEOMETRY_DETAIL_ALWAYS_INLINE int rescalingExponent(double magnitude)
-{
-    int exponent = static_cast<int>(bitsOf(magnitude) >> 52) - 1023;
-    if (exponent == -1023) {  // subnormal: 2^64 times it is normal, exactly
-        exponent = static_cast<int>(bitsOf(pin(pin(magnitude) * pin(0x1p64))) >> 52) - 1023 - 64;
-    }
-    return 510 - exponent;
-}
-
-// The largest of |x|, |y|, |z|, compared on the bits: +inf for an infinite
-// one, and a NaN whenever one is NaN.
-GEOMETRY_DETAIL_ALWAYS_INLINE double largestMagnitude(double x, double y, double z)
-{
-    const std::uint64_t sign = std::uint64_t{1} << 63;
-    std::uint64_t largest = bitsOf(x) & ~sign;
-    const std::uint64_t others[2] = {bitsOf(y) & ~sign, bitsOf(z) & ~sign};
-    for (const std::uint64_t bits : others) {
-        largest = bits > largest ? bits : largest;
-    }
-    return fromBits(largest);
-}
-
-// normalize for every sum of squares outside sumInRange: defined in the
-// library (tuple.cpp), out of line, for the inline renderings and the
-// library's alike. A nonzero finite vector is scaled by the power of two
-// that brings its largest component into [2^510, 2^511) (see
-// rescalingExponent and timesPowerOfTwo: exact, except that a component
-// below 2^-1022 after the scaling may round, and then its quotient is below
-// 2^-1532 and rounds to a zero of its sign either way), then normalized as
-// below. Its unit vector is then the one that unbounded exponents would give;
-// the length is the scaled one's times the inverse power, rounded once
-// (+inf when the length exceeds the largest double; below 2^-1022 it is
-// rounded twice, the root and then to the subnormal grid, within 2^-1074 of
-// the correctly rounded product). The zero vector, and a vector with an
-// infinite or NaN component, get the IEEE results of the plain formula: the
-// zero vector is left alone with length +0; a NaN makes the length and all
-// three components NaN; an infinity without NaN makes the length +inf, each
-// infinite component NaN (inf / inf) and each finite one a zero of its sign.
-double normalizeRescaled(double& x, double& y, double& z);
-
-// The length normalize returns, for a sum of squares outside sumInRange:
-// normalizeRescaled's, without keeping the quotients (tuple.cpp).
-double lengthRescaled(double x, double y, double z);
 
 // The length normalize returns: sqrt((x*x + y*y) + z*z) where the sum of
 // squares lies in sumInRange, else lengthRescaled's (the true length

@@ -146,7 +146,8 @@ double nearestDouble(const Fixed<Words>& a)
             ++exponent;
         }
     }
-    return fromBits(static_cast<std::uint64_t>(exponent + 1023) << 52 | (mantissa & kMantissaMask));
+    return fromBits(static_cast<std::uint64_t>(exponent + detail::exponentBias) << detail::mantissaBits |
+                    (mantissa & mantissaMask));
 }
 
 // sin |r| or cos |r| for |r| <= pi/4 + 2^-40, r given with an error of at

@@ -27,13 +27,13 @@ namespace trigonometry {
 // half the gap below 1 (2^-54).
 GEOMETRY_DETAIL_ALWAYS_INLINE bool direct(double x, double& s, double& c)
 {
-    const std::uint64_t field = (bitsOf(x) >> 52) & 0x7ff;
+    const int field = detail::exponentField(bitsOf(x));
     if (field == 0x7ff) {
         s = x - x;
         c = s;
         return true;
     }
-    if (field < 1023 - 27) {
+    if (field < detail::exponentBias - 27) {
         s = x;
         c = 1.0;
         return true;

@@ -132,8 +132,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void evaluateFast(double aHigh, double aLow, doubl
 GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingIsSettled(double hi, double lo)
 {
     const std::uint64_t bits = bitsOf(magnitude(hi));
-    const double power = fromBits(bits & ~kMantissaMask);  // 2^exponent of hi
-    const double halfGap = power * ((bits & kMantissaMask) == 0 ? 0x1p-54 : 0x1p-53);
+    const double power = fromBits(bits & ~mantissaMask);  // 2^exponent of hi
+    const double halfGap = power * ((bits & mantissaMask) == 0 ? 0x1p-54 : 0x1p-53);
     const double error = magnitude(hi) * kFastErrorBound;  // exact: a power of two
     // The computed sum is at least halfGap whenever the exact one is.
     return magnitude(lo) + error < halfGap;

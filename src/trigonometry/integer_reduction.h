@@ -15,20 +15,16 @@ namespace geometry {
 namespace trigonometry {
 
 using detail::bitsOf;
+using detail::exponentField;
 using detail::fromBits;
 using detail::magnitude;
+using detail::mantissaMask;
+using detail::powerOfTwo;
 
 using Limb = std::uint32_t;
 using Wide = std::uint64_t;
 
-constexpr std::uint64_t kMantissaMask = (std::uint64_t{1} << 52) - 1;
 constexpr std::uint64_t kLow53 = (std::uint64_t{1} << 53) - 1;
-
-// 2^e for a normal power of two, -1022 <= e <= 1023.
-inline double powerOfTwo(int e)
-{
-    return fromBits(static_cast<std::uint64_t>(e + 1023) << 52);
-}
 
 // An integer below 2^53, exactly.
 inline double exactly(std::uint64_t n)
@@ -45,8 +41,7 @@ struct Argument {
 inline Argument decompose(double x)
 {
     const std::uint64_t bits = bitsOf(x);
-    const int field = static_cast<int>((bits >> 52) & 0x7ff);
-    return {(bits & kMantissaMask) | (std::uint64_t{1} << 52), field - 1075};
+    return {(bits & mantissaMask) | (std::uint64_t{1} << 52), exponentField(bits) - 1075};
 }
 
 // The reduction (Payne and Hanek), in integers.
