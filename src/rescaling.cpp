@@ -20,7 +20,7 @@ double normalizeRescaled(double& x, double& y, double& z)
     if (bitsOf(largest) >= infinityBits || isZero(largest)) {
         // Infinite or NaN components, or the zero vector: the plain formula
         // and the IEEE rules, as before.
-        const double size = length(x, y, z);
+        const double size = lengthInRange(x, y, z);
         if (isZero(size)) {
             return size;  // the zero vector has no direction; leave it alone
         }
@@ -34,7 +34,7 @@ double normalizeRescaled(double& x, double& y, double& z)
     const Xyz scaled = {timesPowerOfTwo(x, k), timesPowerOfTwo(y, k), timesPowerOfTwo(z, k)};
     // The largest scaled component lies in [2^510, 2^511): the sum of
     // squares lies in [2^1020, 2^1024), inside sumInRange.
-    const double size = length(scaled.x, scaled.y, scaled.z);
+    const double size = lengthInRange(scaled.x, scaled.y, scaled.z);
     const Xyz unit = quotients(scaled.x, scaled.y, scaled.z, size);
     x = unit.x;
     y = unit.y;

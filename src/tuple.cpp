@@ -290,7 +290,7 @@ Vector cross(const Vector& a, const Vector& b)
 
 double length(const Vector& v)
 {
-    return detail::lengthOf(v.x, v.y, v.z);
+    return detail::length(v.x, v.y, v.z);
 }
 
 double distance(const Point& from, const Point& to)

@@ -71,8 +71,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double root(double sum)
     return pin(squareRoot(pin(sum)));
 }
 
-// sqrt((x*x + y*y) + z*z), the length of normalize.
-GEOMETRY_DETAIL_ALWAYS_INLINE double length(double x, double y, double z)
+// sqrt((x*x + y*y) + z*z) as it is, the length of normalize where the sum of
+// squares lies in sumInRange (length below checks that).
+GEOMETRY_DETAIL_ALWAYS_INLINE double lengthInRange(double x, double y, double z)
 {
     return root(sumOfSquares(x, y, z));
 }
@@ -109,7 +110,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool sumInRange(double sum)
 // The length normalize returns: sqrt((x*x + y*y) + z*z) where the sum of
 // squares lies in sumInRange, else lengthRescaled's (the true length
 // rounded, where the plain formula would give 0 or +inf).
-GEOMETRY_DETAIL_ALWAYS_INLINE double lengthOf(double x, double y, double z)
+GEOMETRY_DETAIL_ALWAYS_INLINE double length(double x, double y, double z)
 {
     const double sum = sumOfSquares(x, y, z);
     return sumInRange(sum) ? root(sum) : lengthRescaled(x, y, z);
@@ -226,11 +227,11 @@ GEOMETRY_DETAIL_ALWAYS_INLINE T interpolation(T a, T b, T t)
 }
 
 // The length of to - from: each difference rounded (as difference does),
-// then lengthOf's sqrt((x*x + y*y) + z*z).
+// then length's sqrt((x*x + y*y) + z*z).
 GEOMETRY_DETAIL_ALWAYS_INLINE double distance(double fromX, double fromY, double fromZ, double toX, double toY,
                                               double toZ)
 {
-    return lengthOf(difference(toX, fromX), difference(toY, fromY), difference(toZ, fromZ));
+    return length(difference(toX, fromX), difference(toY, fromY), difference(toZ, fromZ));
 }
 
 // A quaternion's four doubles, w the real part.

@@ -32,8 +32,8 @@ typedef double Lanes4 __attribute__((vector_size(32)));
 #endif
 
 // orders.h's difference for each coordinate: to - from.
-GEOMETRY_DETAIL_ALWAYS_INLINE Xyz difference(double toX, double toY, double toZ, double fromX, double fromY,
-                                             double fromZ)
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz differences(double toX, double toY, double toZ, double fromX, double fromY,
+                                              double fromZ)
 {
 #ifdef GEOMETRY_DETAIL_PACKED_LANES
     // x and y in one subtraction.
@@ -394,7 +394,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void crossInto(const double* a, const double* b, d
 #endif
 }
 
-// orders.h's lengthOf: sqrt((x*x + y*y) + z*z), the x and y squares in one
+// orders.h's length: sqrt((x*x + y*y) + z*z), the x and y squares in one
 // multiply, where the sum of squares lies in sumInRange; else
 // lengthRescaled's.
 GEOMETRY_DETAIL_ALWAYS_INLINE double length(double x, double y, double z)
@@ -406,16 +406,16 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double length(double x, double y, double z)
     const double sum = pin(pin(squares[0] + squares[1]) + pin(vz * vz));
     return sumInRange(sum) ? root(sum) : lengthRescaled(x, y, z);
 #else
-    return detail::lengthOf(x, y, z);
+    return detail::length(x, y, z);
 #endif
 }
 
 // orders.h's distance: the length of to - from, the differences those of
-// difference() above.
+// differences() above.
 GEOMETRY_DETAIL_ALWAYS_INLINE double distance(double fromX, double fromY, double fromZ, double toX, double toY,
                                               double toZ)
 {
-    const Xyz d = difference(toX, toY, toZ, fromX, fromY, fromZ);
+    const Xyz d = differences(toX, toY, toZ, fromX, fromY, fromZ);
     return length(d.x, d.y, d.z);
 }
 

@@ -40,7 +40,7 @@ GEOMETRY_DETAIL_INLINE_DEFINITION void Tuple4::multiply(const Matrix4& a, const 
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector::Vector(const Point& from, const Point& to) : Tuple4()
 {
-    const detail::Xyz d = detail::lanes::difference(to.x, to.y, to.z, from.x, from.y, from.z);
+    const detail::Xyz d = detail::lanes::differences(to.x, to.y, to.z, from.x, from.y, from.z);
     x = d.x;
     y = d.y;
     z = d.z;
