@@ -1,4 +1,5 @@
-#define GEOMETRY_OUT_OF_LINE_CALLS
+// The out-of-line definitions of matrix.h, the reference (compiled with
+// GEOMETRY_OUT_OF_LINE_CALLS, as CMakeLists.txt sets for it).
 #include "geometry/matrix.h"
 
 #include <cmath>

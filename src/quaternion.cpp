@@ -1,7 +1,6 @@
 // The out-of-line definitions of quaternion.h: the reference for the inline
 // ones, which call the same orders of evaluation (orders.h) or their packed
 // renderings (packed.h).
-#define GEOMETRY_OUT_OF_LINE_CALLS
 #include "geometry/quaternion.h"
 
 #include <cmath>

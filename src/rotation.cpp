@@ -1,6 +1,5 @@
 // The out-of-line definitions of rotation.h; radians() and degrees() are
 // also inline there, behind the barriers.
-#define GEOMETRY_OUT_OF_LINE_CALLS
 #include "geometry/rotation.h"
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
-#include "geometry/detail/packed.h"
 #include "geometry/trigonometry.h"
 #include "geometry/tuple.h"
 #include "rodrigues.h"

@@ -1,7 +1,8 @@
 // The out-of-line definitions, the reference: the header's inline ones are
-// left out here. These call the scalar orders of evaluation (orders.h); the
-// inline ones call their packed renderings, which give the same bits.
-#define GEOMETRY_OUT_OF_LINE_CALLS
+// left out here (CMakeLists.txt compiles this source with
+// GEOMETRY_OUT_OF_LINE_CALLS). These call the scalar orders of evaluation
+// (orders.h); the inline ones call their packed renderings, which give the
+// same bits.
 #include "geometry/tuple.h"
 
 #include <cstdint>
