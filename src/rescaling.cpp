@@ -76,13 +76,13 @@ AxisKind unitAxis(double ax, double ay, double az, double& x, double& y, double&
         return AxisKind::zero;
     }
     if (bitsOf(largest) > bitsOf(0x1p500)) {
-        ax = scaled(ax, 0x1p-600);
-        ay = scaled(ay, 0x1p-600);
-        az = scaled(az, 0x1p-600);
+        ax = timesConstant(ax, 0x1p-600);
+        ay = timesConstant(ay, 0x1p-600);
+        az = timesConstant(az, 0x1p-600);
     } else if (bitsOf(largest) < bitsOf(0x1p-500)) {
-        ax = scaled(ax, 0x1p600);
-        ay = scaled(ay, 0x1p600);
-        az = scaled(az, 0x1p600);
+        ax = timesConstant(ax, 0x1p600);
+        ay = timesConstant(ay, 0x1p600);
+        az = timesConstant(az, 0x1p600);
     }
     normalize(ax, ay, az);
     x = ax;

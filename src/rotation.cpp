@@ -16,12 +16,12 @@ namespace geometry {
 
 double radians(double degrees)
 {
-    return detail::scaled(degrees, RADIANS_PER_DEGREE);
+    return detail::timesConstant(degrees, RADIANS_PER_DEGREE);
 }
 
 double degrees(double radians)
 {
-    return detail::scaled(radians, DEGREES_PER_RADIAN);
+    return detail::timesConstant(radians, DEGREES_PER_RADIAN);
 }
 
 namespace {

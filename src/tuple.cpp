@@ -85,9 +85,10 @@ Vector::Vector(double x, double y, double z) : Tuple4(x, y, z, 0.0) {}
 
 Vector::Vector(const Point& from, const Point& to) : Tuple4()
 {
-    x = detail::difference(to.x, from.x);
-    y = detail::difference(to.y, from.y);
-    z = detail::difference(to.z, from.z);
+    const detail::Difference difference;
+    x = difference(to.x, from.x);
+    y = difference(to.y, from.y);
+    z = difference(to.z, from.z);
     w = 0.0;  // a direction, whatever the points' w fields hold
 }
 
@@ -115,76 +116,63 @@ double Vector::dot(const Vector& b) const
     return detail::dot(x, y, z, b.x, b.y, b.z);
 }
 
-// The operators and free functions. The componentwise orders are orders.h's
-// templates on doubles, one component after another; the inline
-// definitions apply the same templates to lanes.
+// The operators and free functions. The componentwise ones are orders.h's
+// function objects applied by its eachComponent, one double at a time: the
+// reference; the inline definitions apply the same objects to lanes.
 
 namespace {
 
-using detail::Xyz;
-
-template <class Operation>
-Xyz eachOfXyz(Operation operation, const Tuple4& a, const Tuple4& b)
+// A Point or Vector of operation's results on the operands' x, y and z.
+template <class Result, class Operation, class... Operands>
+Result componentwise(Operation operation, Operands... operands)
 {
-    return {operation(a.x, b.x), operation(a.y, b.y), operation(a.z, b.z)};
+    const detail::Xyzw r = detail::eachComponent<3>(operation, operands...);
+    return Result(r.x, r.y, r.z);
 }
 
-template <class Operation>
-Tuple4 eachOfFour(Operation operation, const Tuple4& a, const Tuple4& b)
+// A Tuple4 of operation's results on all four components.
+template <class Operation, class... Operands>
+Tuple4 componentwiseTuple(Operation operation, Operands... operands)
 {
-    return Tuple4(operation(a.x, b.x), operation(a.y, b.y), operation(a.z, b.z), operation(a.w, b.w));
-}
-
-double sum(double a, double b)
-{
-    return detail::sum(a, b);
-}
-
-double difference(double a, double b)
-{
-    return detail::difference(a, b);
+    const detail::Xyzw r = detail::eachComponent<4>(operation, operands...);
+    return Tuple4(r.x, r.y, r.z, r.w);
 }
 
 }  // namespace
 
 Point operator+(const Point& p, const Vector& v)
 {
-    const Xyz r = eachOfXyz(sum, p, v);
-    return Point(r.x, r.y, r.z);
+    return componentwise<Point>(detail::Sum(), &p.x, &v.x);
 }
 
 Point operator-(const Point& p, const Vector& v)
 {
-    const Xyz r = eachOfXyz(difference, p, v);
-    return Point(r.x, r.y, r.z);
+    return componentwise<Point>(detail::Difference(), &p.x, &v.x);
 }
 
 Vector operator-(const Point& to, const Point& from)
 {
-    const Xyz r = eachOfXyz(difference, to, from);
-    return Vector(r.x, r.y, r.z);
+    return componentwise<Vector>(detail::Difference(), &to.x, &from.x);
 }
 
 Vector operator+(const Vector& a, const Vector& b)
 {
-    const Xyz r = eachOfXyz(sum, a, b);
-    return Vector(r.x, r.y, r.z);
+    return componentwise<Vector>(detail::Sum(), &a.x, &b.x);
 }
 
 Vector operator-(const Vector& a, const Vector& b)
 {
-    const Xyz r = eachOfXyz(difference, a, b);
-    return Vector(r.x, r.y, r.z);
+    return componentwise<Vector>(detail::Difference(), &a.x, &b.x);
 }
 
 Vector operator-(const Vector& v)
 {
-    return Vector(detail::negation(v.x), detail::negation(v.y), detail::negation(v.z));
+    return componentwise<Vector>(detail::Negation(), &v.x);
 }
 
 Vector operator*(const Vector& v, double s)
 {
-    return Vector(detail::scaled(v.x, s), detail::scaled(v.y, s), detail::scaled(v.z, s));
+    return componentwise<Vector>(detail::Scaled(), &v.x, s);
 }
 
 Vector operator*(double s, const Vector& v)
@@ -194,7 +182,7 @@ Vector operator*(double s, const Vector& v)
 
 Vector operator/(const Vector& v, double s)
 {
-    return Vector(detail::quotient(v.x, s), detail::quotient(v.y, s), detail::quotient(v.z, s));
+    return componentwise<Vector>(detail::Quotient(), &v.x, s);
 }
 
 Point& operator+=(Point& p, const Vector& v)
@@ -229,22 +217,22 @@ Vector& operator/=(Vector& v, double s)
 
 Tuple4 operator+(const Tuple4& a, const Tuple4& b)
 {
-    return eachOfFour(sum, a, b);
+    return componentwiseTuple(detail::Sum(), &a.x, &b.x);
 }
 
 Tuple4 operator-(const Tuple4& a, const Tuple4& b)
 {
-    return eachOfFour(difference, a, b);
+    return componentwiseTuple(detail::Difference(), &a.x, &b.x);
 }
 
 Tuple4 operator-(const Tuple4& t)
 {
-    return Tuple4(detail::negation(t.x), detail::negation(t.y), detail::negation(t.z), detail::negation(t.w));
+    return componentwiseTuple(detail::Negation(), &t.x);
 }
 
 Tuple4 operator*(const Tuple4& t, double s)
 {
-    return Tuple4(detail::scaled(t.x, s), detail::scaled(t.y, s), detail::scaled(t.z, s), detail::scaled(t.w, s));
+    return componentwiseTuple(detail::Scaled(), &t.x, s);
 }
 
 Tuple4 operator*(double s, const Tuple4& t)
@@ -254,8 +242,7 @@ Tuple4 operator*(double s, const Tuple4& t)
 
 Tuple4 operator/(const Tuple4& t, double s)
 {
-    return Tuple4(detail::quotient(t.x, s), detail::quotient(t.y, s), detail::quotient(t.z, s),
-                  detail::quotient(t.w, s));
+    return componentwiseTuple(detail::Quotient(), &t.x, s);
 }
 
 Tuple4& operator+=(Tuple4& a, const Tuple4& b)
@@ -285,7 +272,7 @@ double dot(const Vector& a, const Vector& b)
 
 Vector cross(const Vector& a, const Vector& b)
 {
-    const Xyz c = detail::cross(a.x, a.y, a.z, b.x, b.y, b.z);
+    const detail::Xyz c = detail::cross(a.x, a.y, a.z, b.x, b.y, b.z);
     return Vector(c.x, c.y, c.z);
 }
 
@@ -308,20 +295,17 @@ Vector normalized(const Vector& v)
 
 Point lerp(const Point& a, const Point& b, double t)
 {
-    return Point(detail::interpolation(a.x, b.x, t), detail::interpolation(a.y, b.y, t),
-                 detail::interpolation(a.z, b.z, t));
+    return componentwise<Point>(detail::Interpolation(), &a.x, &b.x, t);
 }
 
 Vector lerp(const Vector& a, const Vector& b, double t)
 {
-    return Vector(detail::interpolation(a.x, b.x, t), detail::interpolation(a.y, b.y, t),
-                  detail::interpolation(a.z, b.z, t));
+    return componentwise<Vector>(detail::Interpolation(), &a.x, &b.x, t);
 }
 
 Tuple4 lerp(const Tuple4& a, const Tuple4& b, double t)
 {
-    return Tuple4(detail::interpolation(a.x, b.x, t), detail::interpolation(a.y, b.y, t),
-                  detail::interpolation(a.z, b.z, t), detail::interpolation(a.w, b.w, t));
+    return componentwiseTuple(detail::Interpolation(), &a.x, &b.x, t);
 }
 
 Tuple4 operator*(const Matrix4& m, const Tuple4& t)

@@ -27,13 +27,17 @@ struct Xyz {
 };
 
 // to - from, one coordinate of the direction between two points, or of a
-// difference of tuples. T is double, or in packed.h a vector of lanes that
-// each compute the same.
-template <class T>
-GEOMETRY_DETAIL_ALWAYS_INLINE T difference(T to, T from)
-{
-    return pin(pin(to) - pin(from));
-}
+// difference of tuples: one rounded subtraction. A function object, as the
+// other componentwise orders below are, so that one applicator can run any of
+// them (eachComponent below, packed.h's each); T is double, or in packed.h a
+// vector of lanes that each compute the same.
+struct Difference {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T to, T from) const
+    {
+        return pin(pin(to) - pin(from));
+    }
+};
 
 // x, y and z, each pinned.
 GEOMETRY_DETAIL_ALWAYS_INLINE Xyz pinned(double x, double y, double z)
@@ -180,50 +184,92 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void product(const double (&a)[4][4], const double
     }
 }
 
-// The orders of the point and vector operators and of the free functions of
-// tuple.h. Each component is one rounded operation on pinned operands, or a
+// The componentwise orders of the point and vector operators and of the free
+// functions of tuple.h, as function objects (Difference above is one of
+// them). Each component is one rounded operation on pinned operands, or a
 // chain of them in the order stated. T is double, or in packed.h a vector of
-// lanes, each lane of which computes the same as the double.
+// lanes, each lane of which computes the same as the double. Renderings:
+// eachComponent below (the reference: src/tuple.cpp's out-of-line operators),
+// packed.h's each and eachInto (the inline operators); the tests
+// (operators_test.cpp, inline_test.cpp) hold the inline ones to the reference.
 
-// a + b, one component of a sum.
-template <class T>
-GEOMETRY_DETAIL_ALWAYS_INLINE T sum(T a, T b)
-{
-    return pin(pin(a) + pin(b));
-}
+// a + b.
+struct Sum {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T b) const
+    {
+        return pin(pin(a) + pin(b));
+    }
+};
 
 // -a: the sign flipped, exactly (NaN included: its sign is the CPU's).
-template <class T>
-GEOMETRY_DETAIL_ALWAYS_INLINE T negation(T a)
+struct Negation {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a) const
+    {
+        return pin(-pin(a));
+    }
+};
+
+// a * s.
+struct Scaled {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T s) const
+    {
+        return pin(pin(a) * pin(s));
+    }
+};
+
+// a / s: a true division (a * (1/s) would round twice), with a divisor
+// pinned of its own, so that -freciprocal-math finds no shared one to invert.
+struct Quotient {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T s) const
+    {
+        return pin(pin(a) / pin(s));
+    }
+};
+
+// a + (b - a) * t, the interpolation from a to b: the difference rounded,
+// then the product, then the sum. At t = 0 it is a for finite a and b, up to
+// the sign of a zero; at t = 1 it need not be b.
+struct Interpolation {
+    template <class T>
+    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T b, T t) const
+    {
+        const T from = pin(a);
+        const T step = pin(pin(b) - from);
+        return pin(from + pin(step * pin(t)));
+    }
+};
+
+// Four results, x, y, z, w.
+struct Xyzw {
+    double x, y, z, w;
+};
+
+// An operand of a componentwise order: component k of a tuple's four
+// doubles, or one double for every component.
+GEOMETRY_DETAIL_ALWAYS_INLINE double component(const double* tuple, int k)
 {
-    return pin(-pin(a));
+    return tuple[k];
 }
 
-// a * s, one component of a scaled tuple.
-template <class T>
-GEOMETRY_DETAIL_ALWAYS_INLINE T scaled(T a, T s)
+GEOMETRY_DETAIL_ALWAYS_INLINE double component(double scalar, int)
 {
-    return pin(pin(a) * pin(s));
+    return scalar;
 }
 
-// a / s, one component of a tuple divided by s: a true division (a * (1/s)
-// would round twice), with a divisor pinned of its own, so that
-// -freciprocal-math finds no shared one to invert.
-template <class T>
-GEOMETRY_DETAIL_ALWAYS_INLINE T quotient(T a, T s)
+// operation on components k = 0 to Count - 1 of the operands in turn, one
+// double at a time: the reference of every componentwise rendering. With
+// Count 3 (a point or vector result), w is left +0.0. All operands are read
+// before anything is written: the results come back by value.
+template <int Count, class Operation, class... Operands>
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyzw eachComponent(Operation operation, Operands... operands)
 {
-    return pin(pin(a) / pin(s));
-}
-
-// a + (b - a) * t, one component of the interpolation from a to b: the
-// difference rounded, then the product, then the sum. At t = 0 it is a for
-// finite a and b, up to the sign of a zero; at t = 1 it need not be b.
-template <class T>
-GEOMETRY_DETAIL_ALWAYS_INLINE T interpolation(T a, T b, T t)
-{
-    const T from = pin(a);
-    const T step = pin(pin(b) - from);
-    return pin(from + pin(step * pin(t)));
+    static_assert(Count == 3 || Count == 4, "a point or vector, or a whole tuple");
+    return {operation(component(operands, 0)...), operation(component(operands, 1)...),
+            operation(component(operands, 2)...), Count == 4 ? operation(component(operands, 3)...) : 0.0};
 }
 
 // The length of to - from: each difference rounded (as difference does),
@@ -231,6 +277,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE T interpolation(T a, T b, T t)
 GEOMETRY_DETAIL_ALWAYS_INLINE double distance(double fromX, double fromY, double fromZ, double toX, double toY,
                                               double toZ)
 {
+    const Difference difference;
     return length(difference(toX, fromX), difference(toY, fromY), difference(toZ, fromZ));
 }
 
@@ -292,8 +339,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyz rotated(const Wxyz& q, double vx, double vy, d
             pin(pin(v.z + pin(w * t.z)) + at.z)};
 }
 
-// value * factor, one rounded multiplication: degrees to radians and back.
-GEOMETRY_DETAIL_ALWAYS_INLINE double scaled(double value, double factor)
+// value * factor, one rounded multiplication, the factor a constant (hidden,
+// not pinned): degrees to radians and back, scaling by a power of two.
+GEOMETRY_DETAIL_ALWAYS_INLINE double timesConstant(double value, double factor)
 {
     return pin(pin(value) * hide(factor));
 }

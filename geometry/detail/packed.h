@@ -38,9 +38,10 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyz differences(double toX, double toY, double toZ
 #ifdef GEOMETRY_DETAIL_PACKED_LANES
     // x and y in one subtraction.
     const Lanes2 xy = pin(pin(Lanes2{toX, toY}) - pin(Lanes2{fromX, fromY}));
-    return {xy[0], xy[1], detail::difference(toZ, fromZ)};
+    return {xy[0], xy[1], Difference()(toZ, fromZ)};
 #else
-    return {detail::difference(toX, fromX), detail::difference(toY, fromY), detail::difference(toZ, fromZ)};
+    const Difference difference;
+    return {difference(toX, fromX), difference(toY, fromY), difference(toZ, fromZ)};
 #endif
 }
 
@@ -231,64 +232,16 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void product(const double (&a)[4][4], const double
 #endif
 }
 
-// The componentwise orders of orders.h (sum, difference, negation, scaled,
-// quotient, interpolation) on four doubles at a time, a tuple's x, y, z and
+// The componentwise orders of orders.h (Sum, Difference, Negation, Scaled,
+// Quotient, Interpolation) on four doubles at a time, a tuple's x, y, z and
 // w: one AVX register where the caller is compiled for AVX, two SSE2 or
-// NEON registers otherwise, four doubles where there are no lanes. The
-// operation is orders.h's own template, applied to lanes instead of
-// doubles, so each lane rounds as the scalar order does.
+// NEON registers otherwise, orders.h's eachComponent where there are no
+// lanes. The operation is orders.h's own function object, applied to lanes
+// instead of doubles, so each lane rounds as the scalar order does.
 
-// Four results, x, y, z, w.
-struct Xyzw {
-    double x, y, z, w;
-};
-
-// The orders as function objects, for each() below.
-struct Sum {
-    template <class T>
-    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T b) const
-    {
-        return detail::sum(a, b);
-    }
-};
-struct Difference {
-    template <class T>
-    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T to, T from) const
-    {
-        return detail::difference(to, from);
-    }
-};
-struct Negation {
-    template <class T>
-    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a) const
-    {
-        return detail::negation(a);
-    }
-};
-struct Scaled {
-    template <class T>
-    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T s) const
-    {
-        return detail::scaled(a, s);
-    }
-};
-struct Quotient {
-    template <class T>
-    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T s) const
-    {
-        return detail::quotient(a, s);
-    }
-};
-struct Interpolation {
-    template <class T>
-    GEOMETRY_DETAIL_ALWAYS_INLINE T operator()(T a, T b, T t) const
-    {
-        return detail::interpolation(a, b, t);
-    }
-};
-
-// An operand of each(): four doubles from memory (a tuple's x, y, z, w), or
-// one double for every component.
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+// An operand of each() in lanes: four doubles from memory (a tuple's x, y,
+// z, w), or one double for every component.
 template <class T>
 GEOMETRY_DETAIL_ALWAYS_INLINE T operandLanes(const double* tuple, int first)
 {
@@ -298,11 +251,6 @@ GEOMETRY_DETAIL_ALWAYS_INLINE T operandLanes(const double* tuple, int first)
 }
 
 // scalar in every lane, moved, not computed (0 + -0.0 would be +0.0).
-GEOMETRY_DETAIL_ALWAYS_INLINE double broadcast(double scalar, const double*)
-{
-    return scalar;
-}
-#ifdef GEOMETRY_DETAIL_PACKED_LANES
 GEOMETRY_DETAIL_ALWAYS_INLINE Lanes2 broadcast(double scalar, const Lanes2*)
 {
     return Lanes2{scalar, scalar};
@@ -313,13 +261,13 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Lanes4 broadcast(double scalar, const Lanes4*)
     return Lanes4{scalar, scalar, scalar, scalar};
 }
 #endif
-#endif
 
 template <class T>
 GEOMETRY_DETAIL_ALWAYS_INLINE T operandLanes(double scalar, int)
 {
     return broadcast(scalar, static_cast<const T*>(nullptr));
 }
+#endif
 
 // op on the components k = 0, 1, 2, 3 of the operands, each result
 // operation(operand[k]...) with orders.h's rounding. All operands are read
@@ -335,8 +283,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyzw each(Operation operation, Operands... operand
     const Lanes2 zw = operation(operandLanes<Lanes2>(operands, 2)...);
     return {xy[0], xy[1], zw[0], zw[1]};
 #else
-    return {operation(operandLanes<double>(operands, 0)...), operation(operandLanes<double>(operands, 1)...),
-            operation(operandLanes<double>(operands, 2)...), operation(operandLanes<double>(operands, 3)...)};
+    return eachComponent<4>(operation, operands...);
 #endif
 }
 

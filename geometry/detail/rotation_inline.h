@@ -15,12 +15,12 @@ GEOMETRY_DETAIL_BEGIN_INLINE_DEFINITIONS
 
 GEOMETRY_DETAIL_INLINE_DEFINITION double radians(double degrees)
 {
-    return detail::scaled(degrees, RADIANS_PER_DEGREE);
+    return detail::timesConstant(degrees, RADIANS_PER_DEGREE);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION double degrees(double radians)
 {
-    return detail::scaled(radians, DEGREES_PER_RADIAN);
+    return detail::timesConstant(radians, DEGREES_PER_RADIAN);
 }
 
 GEOMETRY_DETAIL_END_INLINE_DEFINITIONS

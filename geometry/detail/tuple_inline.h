@@ -63,74 +63,81 @@ GEOMETRY_DETAIL_INLINE_DEFINITION double Vector::dot(const Vector& b) const
 }
 
 // The operators and free functions. The componentwise ones compute all four
-// components in lanes (packed.h's each) and then set w for a Point or Vector.
+// components in lanes (packed.h's each and eachInto), a Point or Vector then
+// taking its own w.
 
 // The constructors that the results are made with.
 GEOMETRY_DETAIL_INLINE_DEFINITION Point::Point(double x, double y, double z) : Tuple4(x, y, z, 1.0) {}
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector::Vector(double x, double y, double z) : Tuple4(x, y, z, 0.0) {}
 
+namespace detail {
+
+// The componentwise operators' one body: a Point or Vector whose x, y, z are
+// operation's results on the operands' components and whose w is its own (1
+// or 0), written in as few stores as the tuple (packed.h's eachInto); the
+// compiler drops the constructor's stores.
+template <class Result, class Operation, class... Operands>
+GEOMETRY_DETAIL_ALWAYS_INLINE Result componentwise(Operation operation, Operands... operands)
+{
+    Result result(0.0, 0.0, 0.0);
+    lanes::eachInto(&result.x, result.w, operation, operands...);
+    return result;
+}
+
+// A Tuple4, all four of whose components are operation's results.
+template <class Operation, class... Operands>
+GEOMETRY_DETAIL_ALWAYS_INLINE Tuple4 componentwiseTuple(Operation operation, Operands... operands)
+{
+    const Xyzw r = lanes::each(operation, operands...);
+    return Tuple4(r.x, r.y, r.z, r.w);
+}
+
+}  // namespace detail
+
 GEOMETRY_DETAIL_INLINE_DEFINITION Point operator+(const Point& p, const Vector& v)
 {
-    Point result(0.0, 0.0, 0.0);
-    detail::lanes::eachInto(&result.x, 1.0, detail::lanes::Sum(), &p.x, &v.x);
-    return result;
+    return detail::componentwise<Point>(detail::Sum(), &p.x, &v.x);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Point operator-(const Point& p, const Vector& v)
 {
-    Point result(0.0, 0.0, 0.0);
-    detail::lanes::eachInto(&result.x, 1.0, detail::lanes::Difference(), &p.x, &v.x);
-    return result;
+    return detail::componentwise<Point>(detail::Difference(), &p.x, &v.x);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector operator-(const Point& to, const Point& from)
 {
-    Vector result(0.0, 0.0, 0.0);
-    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Difference(), &to.x, &from.x);
-    return result;
+    return detail::componentwise<Vector>(detail::Difference(), &to.x, &from.x);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector operator+(const Vector& a, const Vector& b)
 {
-    Vector result(0.0, 0.0, 0.0);
-    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Sum(), &a.x, &b.x);
-    return result;
+    return detail::componentwise<Vector>(detail::Sum(), &a.x, &b.x);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector operator-(const Vector& a, const Vector& b)
 {
-    Vector result(0.0, 0.0, 0.0);
-    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Difference(), &a.x, &b.x);
-    return result;
+    return detail::componentwise<Vector>(detail::Difference(), &a.x, &b.x);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector operator-(const Vector& v)
 {
-    Vector result(0.0, 0.0, 0.0);
-    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Negation(), &v.x);
-    return result;
+    return detail::componentwise<Vector>(detail::Negation(), &v.x);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector operator*(const Vector& v, double s)
 {
-    Vector result(0.0, 0.0, 0.0);
-    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Scaled(), &v.x, s);
-    return result;
+    return detail::componentwise<Vector>(detail::Scaled(), &v.x, s);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector operator*(double s, const Vector& v)
 {
-    Vector result(0.0, 0.0, 0.0);
-    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Scaled(), &v.x, s);
-    return result;
+    return detail::componentwise<Vector>(detail::Scaled(), &v.x, s);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector operator/(const Vector& v, double s)
 {
-    Vector result(0.0, 0.0, 0.0);
-    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Quotient(), &v.x, s);
-    return result;
+    return detail::componentwise<Vector>(detail::Quotient(), &v.x, s);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Point& operator+=(Point& p, const Vector& v)
@@ -165,38 +172,32 @@ GEOMETRY_DETAIL_INLINE_DEFINITION Vector& operator/=(Vector& v, double s)
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Tuple4 operator+(const Tuple4& a, const Tuple4& b)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Sum(), &a.x, &b.x);
-    return Tuple4(r.x, r.y, r.z, r.w);
+    return detail::componentwiseTuple(detail::Sum(), &a.x, &b.x);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Tuple4 operator-(const Tuple4& a, const Tuple4& b)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Difference(), &a.x, &b.x);
-    return Tuple4(r.x, r.y, r.z, r.w);
+    return detail::componentwiseTuple(detail::Difference(), &a.x, &b.x);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Tuple4 operator-(const Tuple4& t)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Negation(), &t.x);
-    return Tuple4(r.x, r.y, r.z, r.w);
+    return detail::componentwiseTuple(detail::Negation(), &t.x);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Tuple4 operator*(const Tuple4& t, double s)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Scaled(), &t.x, s);
-    return Tuple4(r.x, r.y, r.z, r.w);
+    return detail::componentwiseTuple(detail::Scaled(), &t.x, s);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Tuple4 operator*(double s, const Tuple4& t)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Scaled(), &t.x, s);
-    return Tuple4(r.x, r.y, r.z, r.w);
+    return detail::componentwiseTuple(detail::Scaled(), &t.x, s);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Tuple4 operator/(const Tuple4& t, double s)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Quotient(), &t.x, s);
-    return Tuple4(r.x, r.y, r.z, r.w);
+    return detail::componentwiseTuple(detail::Quotient(), &t.x, s);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Tuple4& operator+=(Tuple4& a, const Tuple4& b)
@@ -250,22 +251,17 @@ GEOMETRY_DETAIL_INLINE_DEFINITION Vector normalized(const Vector& v)
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Point lerp(const Point& a, const Point& b, double t)
 {
-    Point result(0.0, 0.0, 0.0);
-    detail::lanes::eachInto(&result.x, 1.0, detail::lanes::Interpolation(), &a.x, &b.x, t);
-    return result;
+    return detail::componentwise<Point>(detail::Interpolation(), &a.x, &b.x, t);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector lerp(const Vector& a, const Vector& b, double t)
 {
-    Vector result(0.0, 0.0, 0.0);
-    detail::lanes::eachInto(&result.x, 0.0, detail::lanes::Interpolation(), &a.x, &b.x, t);
-    return result;
+    return detail::componentwise<Vector>(detail::Interpolation(), &a.x, &b.x, t);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Tuple4 lerp(const Tuple4& a, const Tuple4& b, double t)
 {
-    const detail::lanes::Xyzw r = detail::lanes::each(detail::lanes::Interpolation(), &a.x, &b.x, t);
-    return Tuple4(r.x, r.y, r.z, r.w);
+    return detail::componentwiseTuple(detail::Interpolation(), &a.x, &b.x, t);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Tuple4 operator*(const Matrix4& m, const Tuple4& t)
