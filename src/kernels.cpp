@@ -6,15 +6,18 @@
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
+#include "geometry/detail/packed.h"
 
-// Two lanes of doubles: SSE2 on x86, NEON on AArch64, written once with
-// GCC's and Clang's vector types.
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__SSE2__) || defined(__aarch64__))
+// The kernels are loops over the renderings of packed.h (unpinned: this
+// source is compiled with the library's exact options), their loads and
+// stores, and the choice among them at run time; every lane operation is
+// packed.h's. Two lanes: SSE2 on x86, NEON on AArch64. Four: AVX, compiled
+// function by function for it and chosen when the CPU has it.
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
 #define GEOMETRY_HAVE_TWO_LANES 1
 #endif
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#ifdef GEOMETRY_DETAIL_AVX_RENDERINGS
 #define GEOMETRY_HAVE_AVX 1
-#include <immintrin.h>
 #endif
 #if defined(__AVX__) && defined(GEOMETRY_HAVE_AVX)
 // The library is compiled for CPUs with AVX, so every CPU it runs on has the
@@ -27,6 +30,8 @@ namespace geometry {
 namespace kernels {
 
 namespace {
+
+using detail::lanes::Unpinned;
 
 // The scalar kernel: the orders of evaluation themselves, the reference
 // every other kernel must match bit for bit.
@@ -76,38 +81,19 @@ double divideScalar(double x, double y, double z, double length, double* quotien
 // normalize, and on many CPUs a packed division takes it no longer than a
 // single one.
 
-// The two-lane kernels, one definition for SSE2 and NEON: a multiply, add
-// or divide of two lanes rounds each lane as the scalar operation does;
-// loads, stores and broadcasts are exact.
 #ifdef GEOMETRY_HAVE_TWO_LANES
-typedef double Pair __attribute__((vector_size(16)));
+using detail::lanes::Lanes2;
 
-Pair load(const double* p)
-{
-    Pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void store(double* p, Pair v)
+void store(double* p, Lanes2 v)
 {
     std::memcpy(p, &v, sizeof v);
 }
-// Row i of the product, two columns to a register: lane j adds a[i][k] times
-// b[k][j] for k = 0, 1, 2, 3 in turn.
+
 void productTwoLanes(const Elements& a, const Elements& b, Elements& out)
 {
-    Pair result[4][2];
+    Lanes2 result[4][2];
     for (int i = 0; i < 4; ++i) {
-        Pair sum01 = {0.0, 0.0};
-        Pair sum23 = {0.0, 0.0};
-        for (int k = 0; k < 4; ++k) {
-            const Pair aik = {a[i][k], a[i][k]};
-            sum01 = sum01 + aik * load(&b[k][0]);
-            sum23 = sum23 + aik * load(&b[k][2]);
-        }
-        result[i][0] = sum01;
-        result[i][1] = sum23;
+        detail::lanes::productRowInTwoLanes<Unpinned>(a, b, i, result[i]);
     }
     for (int i = 0; i < 4; ++i) {
         store(&out[i][0], result[i][0]);
@@ -115,39 +101,17 @@ void productTwoLanes(const Elements& a, const Elements& b, Elements& out)
     }
 }
 
-// Column k of m, two rows to a register: lanes (m[0][k], m[1][k]) and
-// (m[2][k], m[3][k]), so that lane r adds m[r][k] times the k-th coordinate.
-struct TwoLaneColumns {
-    Pair rows01[4];
-    Pair rows23[4];
-};
-
-TwoLaneColumns columnsOf(const Elements& m)
+void transformTwoLanes(const detail::lanes::TwoLaneColumns& columns, double* t)
 {
-    TwoLaneColumns columns;
-    for (int k = 0; k < 4; ++k) {
-        columns.rows01[k] = Pair{m[0][k], m[1][k]};
-        columns.rows23[k] = Pair{m[2][k], m[3][k]};
-    }
-    return columns;
-}
-
-void transformTwoLanes(const TwoLaneColumns& columns, double* t)
-{
-    Pair sum01 = {0.0, 0.0};
-    Pair sum23 = {0.0, 0.0};
-    for (int k = 0; k < 4; ++k) {
-        const Pair coordinate = {t[k], t[k]};
-        sum01 = sum01 + columns.rows01[k] * coordinate;
-        sum23 = sum23 + columns.rows23[k] * coordinate;
-    }
-    store(t, sum01);
-    store(t + 2, sum23);
+    Lanes2 sums[2];
+    detail::lanes::transformInTwoLanes<Unpinned>(columns, t, sums);
+    store(t, sums[0]);
+    store(t + 2, sums[1]);
 }
 
 void applyTwoLanes(const Elements& m, double* first, std::size_t count)
 {
-    const TwoLaneColumns columns = columnsOf(m);
+    const detail::lanes::TwoLaneColumns columns = detail::lanes::columnsInTwoLanes<Unpinned>(m);
     for (std::size_t i = 0; i < count; ++i) {
         transformTwoLanes(columns, first + 4 * i);
     }
@@ -155,7 +119,7 @@ void applyTwoLanes(const Elements& m, double* first, std::size_t count)
 
 void applyToThreeTwoLanes(const Elements& m, double* first, double* second, double* third)
 {
-    const TwoLaneColumns columns = columnsOf(m);
+    const detail::lanes::TwoLaneColumns columns = detail::lanes::columnsInTwoLanes<Unpinned>(m);
     for (double* t : {first, second, third}) {
         transformTwoLanes(columns, t);
     }
@@ -164,7 +128,7 @@ void applyToThreeTwoLanes(const Elements& m, double* first, double* second, doub
 // x and y in one division, z in a scalar one.
 double divideTwoLanes(double x, double y, double z, double length, double* quotients)
 {
-    store(quotients, Pair{x, y} / Pair{length, length});
+    store(quotients, detail::lanes::quotientsInTwoLanes<Unpinned>(x, y, length));
     quotients[2] = z / length;
     return length;
 }
@@ -173,19 +137,8 @@ double divideTwoLanes(double x, double y, double z, double length, double* quoti
 #ifdef GEOMETRY_HAVE_AVX
 __attribute__((target("avx"))) void productAvx(const Elements& a, const Elements& b, Elements& out)
 {
-    const __m256d b0 = _mm256_loadu_pd(b[0]);
-    const __m256d b1 = _mm256_loadu_pd(b[1]);
-    const __m256d b2 = _mm256_loadu_pd(b[2]);
-    const __m256d b3 = _mm256_loadu_pd(b[3]);
     __m256d result[4];
-    for (int i = 0; i < 4; ++i) {
-        __m256d sum = _mm256_setzero_pd();
-        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a[i][0]), b0));
-        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a[i][1]), b1));
-        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a[i][2]), b2));
-        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(&a[i][3]), b3));
-        result[i] = sum;
-    }
+    detail::lanes::productRowsAvx<Unpinned>(a, b, result);
     // Stored in pieces as wide as a caller's copy of the result: a copy's
     // load that spans two stores still in flight cannot take its data from
     // them and waits until they reach the cache. A library built for AVX
@@ -201,48 +154,22 @@ __attribute__((target("avx"))) void productAvx(const Elements& a, const Elements
     }
 }
 
-// One tuple: lane r of columns[k] holds m[r][k], so lane r adds m[r][k]
-// times the k-th coordinate, for k = 0, 1, 2, 3 in turn.
-__attribute__((target("avx"))) inline void transformAvx(const __m256d (&columns)[4], double* t)
+__attribute__((target("avx"))) inline void transformAvx(const detail::lanes::AvxColumns& columns, double* t)
 {
-    __m256d sum = _mm256_setzero_pd();
-    sum = _mm256_add_pd(sum, _mm256_mul_pd(columns[0], _mm256_broadcast_sd(t)));
-    sum = _mm256_add_pd(sum, _mm256_mul_pd(columns[1], _mm256_broadcast_sd(t + 1)));
-    sum = _mm256_add_pd(sum, _mm256_mul_pd(columns[2], _mm256_broadcast_sd(t + 2)));
-    sum = _mm256_add_pd(sum, _mm256_mul_pd(columns[3], _mm256_broadcast_sd(t + 3)));
-    _mm256_storeu_pd(t, sum);
-}
-
-// Columns 0 to 3 of m, lane r of column k holding m[r][k]. Rows 0 and 2,
-// and rows 1 and 3, side by side, then interleaved: columns 0 and 1 from the
-// first two elements of each row, 2 and 3 from the last two. Four loads and
-// four shuffles, where building each column element by element takes
-// sixteen loads.
-struct AvxColumns {
-    __m256d columns[4];
-};
-
-__attribute__((target("avx"))) inline AvxColumns columnsAvx(const Elements& m)
-{
-    const __m256d rows02Left = _mm256_loadu2_m128d(&m[2][0], &m[0][0]);  // m00 m01 | m20 m21
-    const __m256d rows13Left = _mm256_loadu2_m128d(&m[3][0], &m[1][0]);  // m10 m11 | m30 m31
-    const __m256d rows02Right = _mm256_loadu2_m128d(&m[2][2], &m[0][2]);
-    const __m256d rows13Right = _mm256_loadu2_m128d(&m[3][2], &m[1][2]);
-    return {{_mm256_unpacklo_pd(rows02Left, rows13Left), _mm256_unpackhi_pd(rows02Left, rows13Left),
-             _mm256_unpacklo_pd(rows02Right, rows13Right), _mm256_unpackhi_pd(rows02Right, rows13Right)}};
+    _mm256_storeu_pd(t, detail::lanes::transformWithColumnsAvx<Unpinned>(columns, t));
 }
 
 __attribute__((target("avx"))) void applyAvx(const Elements& m, double* first, std::size_t count)
 {
-    const AvxColumns c = columnsAvx(m);
+    const detail::lanes::AvxColumns c = detail::lanes::columnsAvx<Unpinned>(m);
     // Two tuples a round, so that their independent sums overlap.
     std::size_t i = 0;
     for (; i + 2 <= count; i += 2) {
-        transformAvx(c.columns, first + 4 * i);
-        transformAvx(c.columns, first + 4 * i + 4);
+        transformAvx(c, first + 4 * i);
+        transformAvx(c, first + 4 * i + 4);
     }
     if (i < count) {
-        transformAvx(c.columns, first + 4 * i);
+        transformAvx(c, first + 4 * i);
     }
 }
 
@@ -250,16 +177,16 @@ __attribute__((target("avx"))) void applyAvx(const Elements& m, double* first, s
 // built once for the three.
 __attribute__((target("avx"))) void applyToThreeAvx(const Elements& m, double* first, double* second, double* third)
 {
-    const AvxColumns c = columnsAvx(m);
-    transformAvx(c.columns, first);
-    transformAvx(c.columns, second);
-    transformAvx(c.columns, third);
+    const detail::lanes::AvxColumns c = detail::lanes::columnsAvx<Unpinned>(m);
+    transformAvx(c, first);
+    transformAvx(c, second);
+    transformAvx(c, third);
 }
 
-// x, y and z in one division; the fourth lane divides 0 and is dropped.
+// x, y and z in one division; the fourth lane is dropped.
 __attribute__((target("avx"))) double divideAvx(double x, double y, double z, double length, double* quotients)
 {
-    const __m256d all = _mm256_div_pd(_mm256_set_pd(0.0, z, y, x), _mm256_set1_pd(length));
+    const __m256d all = detail::lanes::quotientsAvx<Unpinned>(x, y, z, length);
     _mm_storeu_pd(quotients, _mm256_castpd256_pd128(all));
     _mm_store_sd(quotients + 2, _mm256_extractf128_pd(all, 1));
     return length;

@@ -26,9 +26,220 @@ namespace lanes {
 
 #ifdef GEOMETRY_DETAIL_PACKED_LANES
 typedef double Lanes2 __attribute__((vector_size(16)));
-#if defined(__AVX__)
+#if defined(__x86_64__) || defined(__i386__)
+// Four lanes, AVX. Defined on every x86 build, not only for callers compiled
+// for AVX: the library's kernels are compiled for AVX function by function
+// (target("avx"), chosen at run time) and use the AVX renderings below, the
+// same ones as the inline operations of a caller compiled for AVX.
 typedef double Lanes4 __attribute__((vector_size(32)));
+#define GEOMETRY_DETAIL_AVX_RENDERINGS 1
+#define GEOMETRY_DETAIL_AVX_INLINE __attribute__((target("avx"), always_inline)) inline
 #endif
+#endif
+
+// The barrier of a rendering that serves both the inline operations and the
+// library's kernels (src/kernels.cpp): Pinned for the inline operations,
+// whose caller's flags may fuse, reassociate or fold (see pin and hide);
+// Unpinned for the kernels, which the library compiles with its exact
+// options, so that nothing needs pinning and a barrier would only keep the
+// compiler from interleaving the work of independent elements.
+struct Pinned {
+    template <class T>
+    static GEOMETRY_DETAIL_ALWAYS_INLINE T pin(T v)
+    {
+        return detail::pin(v);
+    }
+    template <class T>
+    static GEOMETRY_DETAIL_ALWAYS_INLINE T hide(T v)
+    {
+        return detail::hide(v);
+    }
+};
+
+// The identity. Four lanes have an overload of their own, compiled for AVX
+// as the kernels that call it are (a function that takes them without AVX
+// would have another calling convention).
+struct Unpinned {
+    template <class T>
+    static GEOMETRY_DETAIL_ALWAYS_INLINE T pin(T v)
+    {
+        return v;
+    }
+    template <class T>
+    static GEOMETRY_DETAIL_ALWAYS_INLINE T hide(T v)
+    {
+        return v;
+    }
+#ifdef GEOMETRY_DETAIL_AVX_RENDERINGS
+    static GEOMETRY_DETAIL_AVX_INLINE __m256d pin(__m256d v)
+    {
+        return v;
+    }
+    static GEOMETRY_DETAIL_AVX_INLINE __m256d hide(__m256d v)
+    {
+        return v;
+    }
+#endif
+};
+
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+// Loads and broadcasts of lanes: exact moves.
+
+// Lanes from memory: a tuple's doubles from first on; or one double in
+// every lane, moved, not computed (0 + -0.0 would be +0.0).
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T operandLanes(const double* tuple, int first)
+{
+    T lanes;
+    __builtin_memcpy(&lanes, tuple + first, sizeof lanes);
+    return lanes;
+}
+
+GEOMETRY_DETAIL_ALWAYS_INLINE Lanes2 broadcast(double scalar, const Lanes2*)
+{
+    return Lanes2{scalar, scalar};
+}
+#if defined(__AVX__)
+GEOMETRY_DETAIL_ALWAYS_INLINE Lanes4 broadcast(double scalar, const Lanes4*)
+{
+    return Lanes4{scalar, scalar, scalar, scalar};
+}
+#endif
+
+template <class T>
+GEOMETRY_DETAIL_ALWAYS_INLINE T operandLanes(double scalar, int)
+{
+    return broadcast(scalar, static_cast<const T*>(nullptr));
+}
+
+// orders.h's transform, two lanes wide (SSE2, NEON), with the columns of the
+// matrix built once: lane r of rows01[k] (r = 0, 1) and of rows23[k]
+// (r = 2, 3) holds m[r][k].
+struct TwoLaneColumns {
+    Lanes2 rows01[4];
+    Lanes2 rows23[4];
+};
+
+template <class Barrier>
+GEOMETRY_DETAIL_ALWAYS_INLINE TwoLaneColumns columnsInTwoLanes(const double (&m)[4][4])
+{
+    TwoLaneColumns columns;
+    for (int k = 0; k < 4; ++k) {
+        columns.rows01[k] = Barrier::hide(Lanes2{m[0][k], m[1][k]});
+        columns.rows23[k] = Barrier::hide(Lanes2{m[2][k], m[3][k]});
+    }
+    return columns;
+}
+
+// Lane r of sums[0] (rows 0, 1) and sums[1] (rows 2, 3) adds m[r][k] times
+// coordinate k of t, for k = 0, 1, 2, 3 in turn, from +0.0: the scalar sum
+// of row r. All of t is read before the caller stores anything.
+template <class Barrier>
+GEOMETRY_DETAIL_ALWAYS_INLINE void transformInTwoLanes(const TwoLaneColumns& columns, const double* t,
+                                                       Lanes2 (&sums)[2])
+{
+    Lanes2 sum01 = Barrier::pin(Lanes2{0.0, 0.0});
+    Lanes2 sum23 = Barrier::pin(Lanes2{0.0, 0.0});
+    for (int k = 0; k < 4; ++k) {
+        const double c = Barrier::pin(t[k]);
+        const Lanes2 coordinate = Barrier::pin(Lanes2{c, c});
+        sum01 = Barrier::pin(sum01 + Barrier::pin(columns.rows01[k] * coordinate));
+        sum23 = Barrier::pin(sum23 + Barrier::pin(columns.rows23[k] * coordinate));
+    }
+    sums[0] = sum01;
+    sums[1] = sum23;
+}
+
+// Row i of orders.h's product, two columns to a register: lane j of sums[0]
+// (j = 0, 1) and of sums[1] (j = 2, 3) adds a[i][k] times b[k][j] for
+// k = 0, 1, 2, 3 in turn, from +0.0.
+template <class Barrier>
+GEOMETRY_DETAIL_ALWAYS_INLINE void productRowInTwoLanes(const double (&a)[4][4], const double (&b)[4][4], int i,
+                                                        Lanes2 (&sums)[2])
+{
+    Lanes2 sum01 = Barrier::pin(Lanes2{0.0, 0.0});
+    Lanes2 sum23 = Barrier::pin(Lanes2{0.0, 0.0});
+    for (int k = 0; k < 4; ++k) {
+        const Lanes2 aik = Barrier::hide(Lanes2{a[i][k], a[i][k]});
+        sum01 = Barrier::pin(sum01 + Barrier::pin(aik * Barrier::hide(operandLanes<Lanes2>(&b[k][0], 0))));
+        sum23 = Barrier::pin(sum23 + Barrier::pin(aik * Barrier::hide(operandLanes<Lanes2>(&b[k][2], 0))));
+    }
+    sums[0] = sum01;
+    sums[1] = sum23;
+}
+
+// orders.h's quotients x / size and y / size in one division: each lane the
+// correctly rounded quotient, as a scalar division is.
+template <class Barrier>
+GEOMETRY_DETAIL_ALWAYS_INLINE Lanes2 quotientsInTwoLanes(double x, double y, double size)
+{
+    return Barrier::pin(Barrier::pin(Lanes2{x, y}) / Barrier::pin(Lanes2{size, size}));
+}
+#endif
+
+#ifdef GEOMETRY_DETAIL_AVX_RENDERINGS
+// Row i of orders.h's product, for i = 0, 1, 2, 3, in rows[i]: lane j adds
+// a[i][k] (in every lane) times row k of b for k = 0, 1, 2, 3 in turn, from
+// +0.0. All of a and b is read before the caller stores anything.
+template <class Barrier>
+GEOMETRY_DETAIL_AVX_INLINE void productRowsAvx(const double (&a)[4][4], const double (&b)[4][4], __m256d (&rows)[4])
+{
+    const __m256d bRows[4] = {Barrier::hide(_mm256_loadu_pd(b[0])), Barrier::hide(_mm256_loadu_pd(b[1])),
+                              Barrier::hide(_mm256_loadu_pd(b[2])), Barrier::hide(_mm256_loadu_pd(b[3]))};
+    for (int i = 0; i < 4; ++i) {
+        __m256d sum = Barrier::pin(_mm256_setzero_pd());
+        for (int k = 0; k < 4; ++k) {
+            const __m256d aik = Barrier::hide(_mm256_broadcast_sd(&a[i][k]));
+            sum = Barrier::pin(_mm256_add_pd(sum, Barrier::pin(_mm256_mul_pd(aik, bRows[k]))));
+        }
+        rows[i] = sum;
+    }
+}
+
+// Columns 0 to 3 of m, lane r of column k holding m[r][k]. Rows 0 and 2, and
+// rows 1 and 3, side by side, then interleaved: columns 0 and 1 from the
+// first two elements of each row, 2 and 3 from the last two. Four loads and
+// four shuffles, where building each column element by element takes
+// sixteen loads.
+struct AvxColumns {
+    __m256d columns[4];
+};
+
+template <class Barrier>
+GEOMETRY_DETAIL_AVX_INLINE AvxColumns columnsAvx(const double (&m)[4][4])
+{
+    const __m256d rows02Left = _mm256_loadu2_m128d(&m[2][0], &m[0][0]);  // m00 m01 | m20 m21
+    const __m256d rows13Left = _mm256_loadu2_m128d(&m[3][0], &m[1][0]);  // m10 m11 | m30 m31
+    const __m256d rows02Right = _mm256_loadu2_m128d(&m[2][2], &m[0][2]);
+    const __m256d rows13Right = _mm256_loadu2_m128d(&m[3][2], &m[1][2]);
+    return {{Barrier::hide(_mm256_unpacklo_pd(rows02Left, rows13Left)),
+             Barrier::hide(_mm256_unpackhi_pd(rows02Left, rows13Left)),
+             Barrier::hide(_mm256_unpacklo_pd(rows02Right, rows13Right)),
+             Barrier::hide(_mm256_unpackhi_pd(rows02Right, rows13Right))}};
+}
+
+// orders.h's transform of t with the columns of m: lane r adds m[r][k] times
+// coordinate k for k = 0, 1, 2, 3 in turn, from +0.0. All of t is read
+// before the caller stores anything.
+template <class Barrier>
+GEOMETRY_DETAIL_AVX_INLINE __m256d transformWithColumnsAvx(const AvxColumns& c, const double* t)
+{
+    __m256d sum = Barrier::pin(_mm256_setzero_pd());
+    for (int k = 0; k < 4; ++k) {
+        sum = Barrier::pin(
+            _mm256_add_pd(sum, Barrier::pin(_mm256_mul_pd(c.columns[k], Barrier::pin(_mm256_broadcast_sd(t + k))))));
+    }
+    return sum;
+}
+
+// orders.h's quotients x / size, y / size and z / size in lanes 0 to 2 of
+// one division (lane 3 divides z again and is dropped): each lane the
+// correctly rounded quotient, as a scalar division is.
+template <class Barrier>
+GEOMETRY_DETAIL_AVX_INLINE __m256d quotientsAvx(double x, double y, double z, double size)
+{
+    return Barrier::pin(_mm256_div_pd(Barrier::pin(_mm256_set_pd(z, z, y, x)), Barrier::pin(_mm256_set1_pd(size))));
+}
 #endif
 
 // orders.h's difference for each coordinate: to - from.
@@ -71,12 +282,12 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
     }
     const double size = root(sum);
 #if defined(__AVX__)
-    const Lanes4 unit = pin(pin(Lanes4{vx, vy, vz, vz}) / pin(Lanes4{size, size, size, size}));
+    const Lanes4 unit = quotientsAvx<Pinned>(vx, vy, vz, size);
     x = unit[0];
     y = unit[1];
     z = unit[2];
 #else
-    const Lanes2 unit = pin(pin(Lanes2{vx, vy}) / pin(Lanes2{size, size}));
+    const Lanes2 unit = quotientsInTwoLanes<Pinned>(vx, vy, size);
     x = unit[0];
     y = unit[1];
     z = pin(vz / pin(size));
@@ -171,21 +382,13 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transformInto(const double (&m)[4][4], const 
     _mm_storeu_pd(result, sums[0]);
     _mm_storeu_pd(result + 2, sums[1]);
 #elif defined(GEOMETRY_DETAIL_PACKED_LANES)
-    // Lane r of column k holds m[r][k], so that lane r adds m[r][k] times
-    // coordinate k, for k = 0, 1, 2, 3 in turn: rows 0 and 1 side by side,
-    // then rows 2 and 3.
-    const double coordinates[4] = {pin(t[0]), pin(t[1]), pin(t[2]), pin(t[3])};
-    Lanes2 sum01 = pin(Lanes2{0.0, 0.0});
-    Lanes2 sum23 = pin(Lanes2{0.0, 0.0});
-    for (int k = 0; k < 4; ++k) {
-        const double c = coordinates[k];
-        sum01 = pin(sum01 + pin(hide(Lanes2{m[0][k], m[1][k]}) * pin(Lanes2{c, c})));
-        sum23 = pin(sum23 + pin(hide(Lanes2{m[2][k], m[3][k]}) * pin(Lanes2{c, c})));
-    }
-    result[0] = sum01[0];
-    result[1] = sum01[1];
-    result[2] = sum23[0];
-    result[3] = Row3 ? sum23[1] : w;
+    // The kernels' rendering: rows 0 and 1 side by side, then rows 2 and 3.
+    Lanes2 sums[2];
+    transformInTwoLanes<Pinned>(columnsInTwoLanes<Pinned>(m), t, sums);
+    result[0] = sums[0][0];
+    result[1] = sums[0][1];
+    result[2] = sums[1][0];
+    result[3] = Row3 ? sums[1][1] : w;
 #else
     detail::transform(m, t, result);
     if (!Row3) {
@@ -214,16 +417,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transformAffine(const double (&m)[4][4], cons
 GEOMETRY_DETAIL_ALWAYS_INLINE void product(const double (&a)[4][4], const double (&b)[4][4], double (&out)[4][4])
 {
 #if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
-    const __m256d bRows[4] = {hide(_mm256_loadu_pd(b[0])), hide(_mm256_loadu_pd(b[1])), hide(_mm256_loadu_pd(b[2])),
-                              hide(_mm256_loadu_pd(b[3]))};
     __m256d rows[4];
-    for (int i = 0; i < 4; ++i) {
-        __m256d sum = pin(_mm256_setzero_pd());
-        for (int k = 0; k < 4; ++k) {
-            sum = pin(_mm256_add_pd(sum, pin(_mm256_mul_pd(hide(_mm256_broadcast_sd(&a[i][k])), bRows[k]))));
-        }
-        rows[i] = sum;
-    }
+    productRowsAvx<Pinned>(a, b, rows);
     for (int i = 0; i < 4; ++i) {
         _mm256_storeu_pd(out[i], rows[i]);
     }
@@ -238,36 +433,6 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void product(const double (&a)[4][4], const double
 // NEON registers otherwise, orders.h's eachComponent where there are no
 // lanes. The operation is orders.h's own function object, applied to lanes
 // instead of doubles, so each lane rounds as the scalar order does.
-
-#ifdef GEOMETRY_DETAIL_PACKED_LANES
-// An operand of each() in lanes: four doubles from memory (a tuple's x, y,
-// z, w), or one double for every component.
-template <class T>
-GEOMETRY_DETAIL_ALWAYS_INLINE T operandLanes(const double* tuple, int first)
-{
-    T lanes;
-    __builtin_memcpy(&lanes, tuple + first, sizeof lanes);
-    return lanes;
-}
-
-// scalar in every lane, moved, not computed (0 + -0.0 would be +0.0).
-GEOMETRY_DETAIL_ALWAYS_INLINE Lanes2 broadcast(double scalar, const Lanes2*)
-{
-    return Lanes2{scalar, scalar};
-}
-#if defined(__AVX__)
-GEOMETRY_DETAIL_ALWAYS_INLINE Lanes4 broadcast(double scalar, const Lanes4*)
-{
-    return Lanes4{scalar, scalar, scalar, scalar};
-}
-#endif
-
-template <class T>
-GEOMETRY_DETAIL_ALWAYS_INLINE T operandLanes(double scalar, int)
-{
-    return broadcast(scalar, static_cast<const T*>(nullptr));
-}
-#endif
 
 // op on the components k = 0, 1, 2, 3 of the operands, each result
 // operation(operand[k]...) with orders.h's rounding. All operands are read
