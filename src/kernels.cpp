@@ -92,9 +92,7 @@ void store(double* p, Lanes2 v)
 void productTwoLanes(const Elements& a, const Elements& b, Elements& out)
 {
     Lanes2 result[4][2];
-    for (int i = 0; i < 4; ++i) {
-        detail::lanes::productRowInTwoLanes<Unpinned>(a, b, i, result[i]);
-    }
+    detail::lanes::productInTwoLanes(a, b, result);
     for (int i = 0; i < 4; ++i) {
         store(&out[i][0], result[i][0]);
         store(&out[i][2], result[i][1]);

@@ -150,22 +150,26 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transformInTwoLanes(const TwoLaneColumns& col
     sums[1] = sum23;
 }
 
-// Row i of orders.h's product, two columns to a register: lane j of sums[0]
-// (j = 0, 1) and of sums[1] (j = 2, 3) adds a[i][k] times b[k][j] for
-// k = 0, 1, 2, 3 in turn, from +0.0.
-template <class Barrier>
-GEOMETRY_DETAIL_ALWAYS_INLINE void productRowInTwoLanes(const double (&a)[4][4], const double (&b)[4][4], int i,
-                                                        Lanes2 (&sums)[2])
+// orders.h's product, two columns to a register: lane j of rows[i][0]
+// (j = 0, 1) and of rows[i][1] (j = 2, 3) adds a[i][k] times b[k][j] for
+// k = 0, 1, 2, 3 in turn, from +0.0. All of a and b is read before the
+// caller stores anything. For the library's kernels only, which compile it
+// under the library's exact options: it has no barriers (with them GCC
+// schedules it worse, about 10% slower; no inline operation needs it).
+GEOMETRY_DETAIL_ALWAYS_INLINE void productInTwoLanes(const double (&a)[4][4], const double (&b)[4][4],
+                                                     Lanes2 (&rows)[4][2])
 {
-    Lanes2 sum01 = Barrier::pin(Lanes2{0.0, 0.0});
-    Lanes2 sum23 = Barrier::pin(Lanes2{0.0, 0.0});
-    for (int k = 0; k < 4; ++k) {
-        const Lanes2 aik = Barrier::hide(Lanes2{a[i][k], a[i][k]});
-        sum01 = Barrier::pin(sum01 + Barrier::pin(aik * Barrier::hide(operandLanes<Lanes2>(&b[k][0], 0))));
-        sum23 = Barrier::pin(sum23 + Barrier::pin(aik * Barrier::hide(operandLanes<Lanes2>(&b[k][2], 0))));
+    for (int i = 0; i < 4; ++i) {
+        Lanes2 sum01 = {0.0, 0.0};
+        Lanes2 sum23 = {0.0, 0.0};
+        for (int k = 0; k < 4; ++k) {
+            const Lanes2 aik = {a[i][k], a[i][k]};
+            sum01 = sum01 + aik * operandLanes<Lanes2>(&b[k][0], 0);
+            sum23 = sum23 + aik * operandLanes<Lanes2>(&b[k][2], 0);
+        }
+        rows[i][0] = sum01;
+        rows[i][1] = sum23;
     }
-    sums[0] = sum01;
-    sums[1] = sum23;
 }
 
 // orders.h's quotients x / size and y / size in one division: each lane the
