@@ -43,7 +43,7 @@ void productScalar(const Elements& a, const Elements& b, Elements& out)
 }
 
 // orders.h's transform, one tuple after another.
-void applyScalar(const Elements& m, double* first, std::size_t count)
+void transformScalar(const Elements& m, double* first, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
         detail::transform(m, first + 4 * i, first + 4 * i);
@@ -51,7 +51,7 @@ void applyScalar(const Elements& m, double* first, std::size_t count)
 }
 
 // orders.h's transform, on each of three tuples.
-void applyToThreeScalar(const Elements& m, double* first, double* second, double* third)
+void transformThreeScalar(const Elements& m, double* first, double* second, double* third)
 {
     for (double* t : {first, second, third}) {
         detail::transform(m, t, t);
@@ -99,7 +99,7 @@ void productTwoLanes(const Elements& a, const Elements& b, Elements& out)
     }
 }
 
-void transformTwoLanes(const detail::lanes::TwoLaneColumns& columns, double* t)
+void transformTupleTwoLanes(const detail::lanes::TwoLaneColumns& columns, double* t)
 {
     Lanes2 sums[2];
     detail::lanes::transformInTwoLanes<Unpinned>(columns, t, sums);
@@ -107,19 +107,19 @@ void transformTwoLanes(const detail::lanes::TwoLaneColumns& columns, double* t)
     store(t + 2, sums[1]);
 }
 
-void applyTwoLanes(const Elements& m, double* first, std::size_t count)
+void transformTwoLanes(const Elements& m, double* first, std::size_t count)
 {
     const detail::lanes::TwoLaneColumns columns = detail::lanes::columnsInTwoLanes<Unpinned>(m);
     for (std::size_t i = 0; i < count; ++i) {
-        transformTwoLanes(columns, first + 4 * i);
+        transformTupleTwoLanes(columns, first + 4 * i);
     }
 }
 
-void applyToThreeTwoLanes(const Elements& m, double* first, double* second, double* third)
+void transformThreeTwoLanes(const Elements& m, double* first, double* second, double* third)
 {
     const detail::lanes::TwoLaneColumns columns = detail::lanes::columnsInTwoLanes<Unpinned>(m);
     for (double* t : {first, second, third}) {
-        transformTwoLanes(columns, t);
+        transformTupleTwoLanes(columns, t);
     }
 }
 
@@ -152,33 +152,33 @@ __attribute__((target("avx"))) void productAvx(const Elements& a, const Elements
     }
 }
 
-__attribute__((target("avx"))) inline void transformAvx(const detail::lanes::AvxColumns& columns, double* t)
+__attribute__((target("avx"))) inline void transformTupleAvx(const detail::lanes::AvxColumns& columns, double* t)
 {
     _mm256_storeu_pd(t, detail::lanes::transformWithColumnsAvx<Unpinned>(columns, t));
 }
 
-__attribute__((target("avx"))) void applyAvx(const Elements& m, double* first, std::size_t count)
+__attribute__((target("avx"))) void transformAvx(const Elements& m, double* first, std::size_t count)
 {
     const detail::lanes::AvxColumns c = detail::lanes::columnsAvx<Unpinned>(m);
     // Two tuples a round, so that their independent sums overlap.
     std::size_t i = 0;
     for (; i + 2 <= count; i += 2) {
-        transformAvx(c, first + 4 * i);
-        transformAvx(c, first + 4 * i + 4);
+        transformTupleAvx(c, first + 4 * i);
+        transformTupleAvx(c, first + 4 * i + 4);
     }
     if (i < count) {
-        transformAvx(c, first + 4 * i);
+        transformTupleAvx(c, first + 4 * i);
     }
 }
 
 // A triangle's vertices where they lie: no copy in or out, the columns
 // built once for the three.
-__attribute__((target("avx"))) void applyToThreeAvx(const Elements& m, double* first, double* second, double* third)
+__attribute__((target("avx"))) void transformThreeAvx(const Elements& m, double* first, double* second, double* third)
 {
     const detail::lanes::AvxColumns c = detail::lanes::columnsAvx<Unpinned>(m);
-    transformAvx(c, first);
-    transformAvx(c, second);
-    transformAvx(c, third);
+    transformTupleAvx(c, first);
+    transformTupleAvx(c, second);
+    transformTupleAvx(c, third);
 }
 
 // x, y and z in one division; the fourth lane is dropped.
@@ -206,15 +206,15 @@ struct Table {
 Table findAvailable()
 {
     Table table = {};
-    table.kernels[table.count++] = {"scalar", productScalar, applyScalar, applyToThreeScalar, divideScalar};
+    table.kernels[table.count++] = {"scalar", productScalar, transformScalar, transformThreeScalar, divideScalar};
 #if defined(GEOMETRY_HAVE_TWO_LANES) && defined(__aarch64__)
-    table.kernels[table.count++] = {"neon", productTwoLanes, applyTwoLanes, applyToThreeTwoLanes, divideTwoLanes};
+    table.kernels[table.count++] = {"neon", productTwoLanes, transformTwoLanes, transformThreeTwoLanes, divideTwoLanes};
 #elif defined(GEOMETRY_HAVE_TWO_LANES)
-    table.kernels[table.count++] = {"sse2", productTwoLanes, applyTwoLanes, applyToThreeTwoLanes, divideTwoLanes};
+    table.kernels[table.count++] = {"sse2", productTwoLanes, transformTwoLanes, transformThreeTwoLanes, divideTwoLanes};
 #endif
 #ifdef GEOMETRY_HAVE_AVX
     if (cpuHasAvx()) {
-        table.kernels[table.count++] = {"avx", productAvx, applyAvx, applyToThreeAvx, divideAvx};
+        table.kernels[table.count++] = {"avx", productAvx, transformAvx, transformThreeAvx, divideAvx};
     }
 #endif
     return table;
@@ -232,13 +232,13 @@ const Table& table()
 // finds them set), and the first call of each puts the chosen kernel in its
 // place: later calls cost one load and an indirect call, no guard.
 void resolveProduct(const Elements& a, const Elements& b, Elements& out);
-void resolveApply(const Elements& m, double* first, std::size_t count);
-void resolveApplyToThree(const Elements& m, double* first, double* second, double* third);
+void resolveTransform(const Elements& m, double* first, std::size_t count);
+void resolveTransformThree(const Elements& m, double* first, double* second, double* third);
 double resolveDivide(double x, double y, double z, double length, double* quotients);
 
 std::atomic<MatrixProduct> productKernel{resolveProduct};
-std::atomic<ApplyInPlace> applyKernel{resolveApply};
-std::atomic<ApplyToThree> applyToThreeKernel{resolveApplyToThree};
+std::atomic<TransformInPlace> transformKernel{resolveTransform};
+std::atomic<TransformThree> transformThreeKernel{resolveTransformThree};
 std::atomic<DivideByLength> divideKernel{resolveDivide};
 
 void resolveProduct(const Elements& a, const Elements& b, Elements& out)
@@ -248,17 +248,17 @@ void resolveProduct(const Elements& a, const Elements& b, Elements& out)
     kernel(a, b, out);
 }
 
-void resolveApply(const Elements& m, double* first, std::size_t count)
+void resolveTransform(const Elements& m, double* first, std::size_t count)
 {
-    const ApplyInPlace kernel = chosen().apply;
-    applyKernel.store(kernel, std::memory_order_relaxed);
+    const TransformInPlace kernel = chosen().transform;
+    transformKernel.store(kernel, std::memory_order_relaxed);
     kernel(m, first, count);
 }
 
-void resolveApplyToThree(const Elements& m, double* first, double* second, double* third)
+void resolveTransformThree(const Elements& m, double* first, double* second, double* third)
 {
-    const ApplyToThree kernel = chosen().applyToThree;
-    applyToThreeKernel.store(kernel, std::memory_order_relaxed);
+    const TransformThree kernel = chosen().transformThree;
+    transformThreeKernel.store(kernel, std::memory_order_relaxed);
     kernel(m, first, second, third);
 }
 
@@ -290,14 +290,14 @@ void product(const Elements& a, const Elements& b, Elements& out)
     productAvx(a, b, out);
 }
 
-void apply(const Elements& m, double* first, std::size_t count)
+void transform(const Elements& m, double* first, std::size_t count)
 {
-    applyAvx(m, first, count);
+    transformAvx(m, first, count);
 }
 
-void applyToThree(const Elements& m, double* first, double* second, double* third)
+void transformThree(const Elements& m, double* first, double* second, double* third)
 {
-    applyToThreeAvx(m, first, second, third);
+    transformThreeAvx(m, first, second, third);
 }
 #else
 void product(const Elements& a, const Elements& b, Elements& out)
@@ -305,14 +305,14 @@ void product(const Elements& a, const Elements& b, Elements& out)
     productKernel.load(std::memory_order_relaxed)(a, b, out);
 }
 
-void apply(const Elements& m, double* first, std::size_t count)
+void transform(const Elements& m, double* first, std::size_t count)
 {
-    applyKernel.load(std::memory_order_relaxed)(m, first, count);
+    transformKernel.load(std::memory_order_relaxed)(m, first, count);
 }
 
-void applyToThree(const Elements& m, double* first, double* second, double* third)
+void transformThree(const Elements& m, double* first, double* second, double* third)
 {
-    applyToThreeKernel.load(std::memory_order_relaxed)(m, first, second, third);
+    transformThreeKernel.load(std::memory_order_relaxed)(m, first, second, third);
 }
 #endif
 

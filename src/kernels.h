@@ -4,7 +4,8 @@
 // Every kernel gives the bits of the scalar orders of evaluation
 // (geometry/detail/orders.h): the same products, added in the same order
 // from +0.0, each rounded to double on its own. The scalar kernel is those
-// orders; the vector kernels only do several independent elements at once.
+// orders; the vector kernels only do several independent elements at once,
+// in loops over the renderings of geometry/detail/packed.h.
 #ifndef GEOMETRY_KERNELS_H
 #define GEOMETRY_KERNELS_H
 
@@ -18,11 +19,11 @@ using Elements = double[4][4];
 // out = a x b; out may be a or b.
 using MatrixProduct = void (*)(const Elements& a, const Elements& b, Elements& out);
 // Each of count tuples, four doubles (x, y, z, w) apiece and one after the
-// other from first, becomes m . tuple in place.
-using ApplyInPlace = void (*)(const Elements& m, double* first, std::size_t count);
+// other from first, becomes m . tuple in place (orders.h's transform).
+using TransformInPlace = void (*)(const Elements& m, double* first, std::size_t count);
 // The same for three tuples anywhere in memory (a triangle's vertices), none
 // of them overlapping another.
-using ApplyToThree = void (*)(const Elements& m, double* first, double* second, double* third);
+using TransformThree = void (*)(const Elements& m, double* first, double* second, double* third);
 // The divisions of normalize: quotients[0..2] become x / length, y / length
 // and z / length, true divisions (multiplying by 1/length would round twice).
 // The values come in registers, already loaded for the length: reloading
@@ -34,8 +35,8 @@ using DivideByLength = double (*)(double x, double y, double z, double length, d
 struct Kernel {
     const char* name;
     MatrixProduct product;
-    ApplyInPlace apply;
-    ApplyToThree applyToThree;
+    TransformInPlace transform;
+    TransformThree transformThree;
     DivideByLength divide;
 };
 
@@ -48,8 +49,8 @@ const Kernel& chosen();
 
 // The chosen kernel's operations, as the library calls them.
 void product(const Elements& a, const Elements& b, Elements& out);
-void apply(const Elements& m, double* first, std::size_t count);
-void applyToThree(const Elements& m, double* first, double* second, double* third);
+void transform(const Elements& m, double* first, std::size_t count);
+void transformThree(const Elements& m, double* first, double* second, double* third);
 // Scales (x, y, z) = (xyz[0], xyz[1], xyz[2]) to length 1 and returns the
 // length before: orders.h's normalize, with the chosen kernel's divide.
 double normalize(double* xyz);

@@ -8,8 +8,7 @@ namespace geometry {
 
 // Sets the upper-left 3x3 block of m to c*I + s*K + t*k*k^T for the unit
 // axis k = (x, y, z) and t = 1 - c, and column 3 of rows 0 to 2 to +0.0, as
-// in the identity (defined in transform.cpp, compiled with the library's
-// exact options). Each mirrored pair shares its two rounded
+// in the identity. Each mirrored pair shares its two rounded
 // terms, and (x*y)*t is not x*(y*t): the groupings are binding.
 void setRodriguesBlock(double x, double y, double z, double s, double c, double (&m)[4][4]);
 

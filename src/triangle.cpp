@@ -52,7 +52,7 @@ Triangle::Triangle(const Matrix4& a, const Triangle& b) : Triangle(*b.vertex0, *
 // bits of Tuple4::multiply for each, with the matrix's columns built once.
 void Triangle::transform(const Matrix4& a)
 {
-    kernels::applyToThree(a.m, &vertex0->x, &vertex1->x, &vertex2->x);
+    kernels::transformThree(a.m, &vertex0->x, &vertex1->x, &vertex2->x);
 }
 
 Triangle::Triangle(const Triangle& other) : Triangle(*other.vertex0, *other.vertex1, *other.vertex2) {}

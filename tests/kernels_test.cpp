@@ -142,24 +142,24 @@ TEST(Kernels, EveryApplicationMatchesTheScalarReference)
             value = zerosOnly ? inputs.nextZero() : inputs.next();
         }
         std::vector<double> expected = tuples;
-        kernels.front().apply(m, expected.data(), count);
+        kernels.front().transform(m, expected.data(), count);
         for (const Kernel& kernel : kernels) {
             std::vector<double> actual = tuples;
-            kernel.apply(m, actual.data(), count);
+            kernel.transform(m, actual.data(), count);
             // The tuple after the last one is left alone.
-            expectSameElements(actual.data(), expected.data(), actual.size(), std::string(kernel.name) + " apply");
+            expectSameElements(actual.data(), expected.data(), actual.size(), std::string(kernel.name) + " transform");
         }
         // Three tuples apart and out of order, as a triangle's vertices lie.
         if (count >= 5) {
             for (const Kernel& kernel : kernels) {
                 std::vector<double> actual = tuples;
-                kernel.applyToThree(m, &actual[12], &actual[0], &actual[4]);
+                kernel.transformThree(m, &actual[12], &actual[0], &actual[4]);
                 std::vector<double> expectedThree = tuples;
                 for (std::size_t i : {0, 1, 3}) {
                     std::memcpy(&expectedThree[4 * i], &expected[4 * i], 4 * sizeof(double));
                 }
                 expectSameElements(actual.data(), expectedThree.data(), actual.size(),
-                                   std::string(kernel.name) + " applyToThree");
+                                   std::string(kernel.name) + " transformThree");
             }
         }
     }

@@ -16,6 +16,7 @@
 #include "geometry/trigonometry.h"
 #include "support/same_bits.h"
 #include "support/trigonometry_evaluations.h"
+#include "trigonometry/accurate_path.h"
 #include "trigonometry/evaluations.h"
 #include "trigonometry/fast_path.h"
 #include "trigonometry/paths.h"

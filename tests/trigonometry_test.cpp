@@ -15,6 +15,7 @@
 #include "geometry/transform.h"
 #include "support/same_bits.h"
 #include "support/trigonometry_evaluations.h"
+#include "trigonometry/accurate_path.h"
 #include "trigonometry/arithmetic.h"
 #include "trigonometry/compute.h"
 #include "trigonometry/evaluations.h"

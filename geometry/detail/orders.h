@@ -47,6 +47,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyz pinned(double x, double y, double z)
 
 // a x b: in each component both products are rounded, then the second is
 // subtracted from the first.
+// Renderings: packed.h's crossInto (AVX lanes, and crossLanes for the
+// quaternion's rotation). Held to this by InlineArithmetic.* (inline_test).
 GEOMETRY_DETAIL_ALWAYS_INLINE Xyz cross(double ax, double ay, double az, double bx, double by, double bz)
 {
     const Xyz a = pinned(ax, ay, az), b = pinned(bx, by, bz);
@@ -55,6 +57,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyz cross(double ax, double ay, double az, double 
 }
 
 // (ax*bx + ay*by) + az*bz, the grouping of the length.
+// Renderings: packed.h's dot (x and y in two lanes). Held by
+// InlineArithmetic.* and VectorFunctions.* (operators_test).
 GEOMETRY_DETAIL_ALWAYS_INLINE double dot(double ax, double ay, double az, double bx, double by, double bz)
 {
     const Xyz a = pinned(ax, ay, az), b = pinned(bx, by, bz);
@@ -85,6 +89,10 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double lengthInRange(double x, double y, double z)
 // (x / size, y / size, z / size): true divisions (multiplying by 1/size
 // would round twice), each with a divisor of its own: one shared divisor
 // would let -freciprocal-math multiply by its reciprocal instead.
+// Renderings: packed.h's quotientsAvx and quotientsInTwoLanes, in the
+// inline normalize and the kernels' divisions. Held by
+// Kernels.EveryDivisionByTheLengthMatchesTheScalarReference and
+// InlineArithmetic.*.
 GEOMETRY_DETAIL_ALWAYS_INLINE Xyz quotients(double x, double y, double z, double size)
 {
     return {pin(pin(x) / pin(size)), pin(pin(y) / pin(size)), pin(pin(z) / pin(size))};
@@ -114,6 +122,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool sumInRange(double sum)
 // The length normalize returns: sqrt((x*x + y*y) + z*z) where the sum of
 // squares lies in sumInRange, else lengthRescaled's (the true length
 // rounded, where the plain formula would give 0 or +inf).
+// Renderings: packed.h's length (the x and y squares in two lanes), and
+// distance on it. Held by VectorFunctions.LengthIsTheOneNormalizeComputes and
+// InlineArithmetic.*.
 GEOMETRY_DETAIL_ALWAYS_INLINE double length(double x, double y, double z)
 {
     const double sum = sumOfSquares(x, y, z);
@@ -123,6 +134,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double length(double x, double y, double z)
 // Scales (x, y, z) to unit length, the quotients by the length; returns the
 // length. A sum of squares outside sumInRange (the zero vector, tiny and
 // huge vectors, infinities, NaN) goes to normalizeRescaled.
+// Renderings: packed.h's normalize (the divisions packed) and kernels.cpp's
+// normalize (the chosen kernel's divisions). Held by InlineArithmetic.* and
+// Kernels.EveryDivisionByTheLengthMatchesTheScalarReference.
 GEOMETRY_DETAIL_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
 {
     const double sum = sumOfSquares(x, y, z);
@@ -143,6 +157,12 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
 // so result may be t. The +0.0 start keeps -0.0 out of the result (a sum is
 // -0.0 only when both addends are); it is pinned too, or -fno-signed-zeros
 // would drop the addition. The matrix elements are hidden (see hide).
+// Renderings: packed.h's transform (AVX-512, AVX, SSE2, and the two-lane
+// columns of NEON) for the inline operations; its columnsAvx with
+// transformWithColumnsAvx and columnsInTwoLanes with transformInTwoLanes for
+// the kernels' arrays and triangles. Held by
+// Kernels.EveryApplicationMatchesTheScalarReference, InlineArithmetic.* and
+// MatrixOperators.TimesATupleGivesTheBitsOfMultiplyAndKeepsTheKind.
 GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const double* t, double* result)
 {
     const double x = pin(t[0]), y = pin(t[1]), z = pin(t[2]), w = pin(t[3]);
@@ -164,6 +184,10 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const doub
 // a[i][3]*b[3][j]): summed left to right from +0.0, each product and sum
 // rounded on its own, so that no element is ever -0.0. Every element is
 // computed before any is written, so out may be a or b.
+// Renderings: packed.h's productRowsAvx (the inline product of callers
+// compiled for AVX, and the AVX kernel) and productInTwoLanes (the SSE2 and
+// NEON kernel). Held by Kernels.EveryMatrixProductMatchesTheScalarReference
+// and InlineArithmetic.*.
 GEOMETRY_DETAIL_ALWAYS_INLINE void product(const double (&a)[4][4], const double (&b)[4][4], double (&out)[4][4])
 {
     const double zero = pin(0.0);
@@ -297,6 +321,8 @@ struct Wxyz {
 // its four terms, u = 2^-53 (the bound on a sum of four rounded products
 // added in turn, Higham, Accuracy and Stability, (3.5)); for unit q and r the
 // four magnitudes add up to at most 1 (Cauchy-Schwarz), so 2^-51.
+// Renderings: packed.h's hamiltonProduct (four AVX lanes, or two pairs).
+// Held by Quaternion.ProductAddsItsTermsLeftToRight and InlineArithmetic.*.
 GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz hamiltonProduct(const Wxyz& q, const Wxyz& r)
 {
     const double qw = pin(q.w), qx = pin(q.x), qy = pin(q.y), qz = pin(q.z);
@@ -328,6 +354,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz conjugate(const Wxyz& q)
 // the same formula on the same doubles (a count that is not sharp); for a q
 // whose norm is 1 + e the formula itself differs from the rotation by q/|q|
 // by at most 4|e| |v| + O(e^2).
+// Renderings: packed.h's rotated (AVX lanes). Held by
+// Quaternion.RotatesPointsAndVectorsInTheCrossForm and InlineArithmetic.*.
 GEOMETRY_DETAIL_ALWAYS_INLINE Xyz rotated(const Wxyz& q, double vx, double vy, double vz)
 {
     const double w = pin(q.w);

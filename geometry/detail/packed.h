@@ -1,14 +1,18 @@
 /// \file
-/// The renderings of the orders of evaluation that the inline operations
-/// use: packed lanes where the CPU has them, else the scalar orders
-/// themselves. Internal: part of no interface, installed because the public
-/// headers reach it.
+/// Every vector operation of the library (SSE2, AVX, AVX-512, NEON: lane
+/// arithmetic, loads, broadcasts, shuffles, blends), as renderings of the
+/// orders of evaluation: those the inline operations use (packed lanes where
+/// the caller's CPU has them, else the scalar orders themselves) and those
+/// the library's kernels loop over (src/kernels.cpp). Internal: part of no
+/// interface, installed because the public headers reach it.
 ///
 /// Each lane of a packed multiply, add, subtract or divide rounds as the
 /// scalar operation does, so a rendering that computes the same operations
 /// of orders.h side by side gives their bits; each function names the
 /// function of orders.h that it equals bit for bit, and the tests hold it to
-/// it. Lane vectors are pinned like doubles (barrier.h).
+/// it. Lane vectors are pinned like doubles (barrier.h) in the inline
+/// renderings; a rendering shared with the kernels takes its barrier as a
+/// parameter (Pinned, Unpinned).
 #ifndef GEOMETRY_DETAIL_PACKED_H
 #define GEOMETRY_DETAIL_PACKED_H
 
@@ -318,7 +322,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Lanes4 withLast(Lanes4 all, double w)
 // the store: a point or vector result is then written in as few stores as
 // the whole tuple.
 template <bool Row3>
-GEOMETRY_DETAIL_ALWAYS_INLINE void transformInto(const double (&m)[4][4], const double* t, double* result, double w)
+GEOMETRY_DETAIL_ALWAYS_INLINE void transformRows(const double (&m)[4][4], const double* t, double* result, double w)
 {
 #if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX512F__)
     // Rows 0 and 1 in one register and rows 2 and 3 in another, each row
@@ -403,14 +407,14 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void transformInto(const double (&m)[4][4], const 
 
 GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const double* t, double* result)
 {
-    transformInto<true>(m, t, result, 0.0);
+    transformRows<true>(m, t, result, 0.0);
 }
 
 // x, y, z of transform(m, t), and w as given (1 for a point, 0 for a
-// vector).
-GEOMETRY_DETAIL_ALWAYS_INLINE void transformAffine(const double (&m)[4][4], const double* t, double* result, double w)
+// vector): the affine product of Matrix4 * Point and * Vector.
+GEOMETRY_DETAIL_ALWAYS_INLINE void transform(const double (&m)[4][4], const double* t, double* result, double w)
 {
-    transformInto<false>(m, t, result, w);
+    transformRows<false>(m, t, result, w);
 }
 
 // orders.h's product: out = a x b, element (i, j) summed from +0.0 over

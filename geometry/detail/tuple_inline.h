@@ -275,14 +275,14 @@ GEOMETRY_DETAIL_INLINE_DEFINITION Point operator*(const Matrix4& m, const Point&
 {
     // Each value written once: the compiler drops the constructor's stores.
     Point result(0.0, 0.0, 0.0);
-    detail::lanes::transformAffine(m.m, &p.x, &result.x, 1.0);
+    detail::lanes::transform(m.m, &p.x, &result.x, 1.0);
     return result;
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector operator*(const Matrix4& m, const Vector& v)
 {
     Vector result(0.0, 0.0, 0.0);
-    detail::lanes::transformAffine(m.m, &v.x, &result.x, 0.0);
+    detail::lanes::transform(m.m, &v.x, &result.x, 0.0);
     return result;
 }
 

@@ -312,6 +312,16 @@ bool accurate(double x, bool cosine, int words, double& result)
 
 namespace trigonometry_paths {
 
+bool accurateSine(double radians, int words, double& result)
+{
+    return trigonometry::accurate(radians, false, words, result);
+}
+
+bool accurateCosine(double radians, int words, double& result)
+{
+    return trigonometry::accurate(radians, true, words, result);
+}
+
 namespace {
 
 // The fixed-point number of Words limbs at limbs, least significant first.

@@ -1,7 +1,7 @@
 // One evaluation of sine and cosine, written once over an arithmetic
 // (arithmetic.h): the direct cases, the fast path and the hand-over to the
-// accurate path. src/trigonometry.cpp compiles it with the plain arithmetic,
-// fused.cpp with the fused one; the library calls the fused one where the
+// accurate path. plain.cpp compiles it with the plain arithmetic, fused.cpp
+// with the fused one; the library calls the fused one where the
 // CPU has the instruction. Internal to the library.
 #ifndef GEOMETRY_TRIGONOMETRY_COMPUTE_H
 #define GEOMETRY_TRIGONOMETRY_COMPUTE_H
@@ -14,6 +14,7 @@
 #include "trigonometry/accurate_path.h"
 #include "trigonometry/arithmetic.h"
 #include "trigonometry/fast_path.h"
+#include "trigonometry/fused.h"
 #include "trigonometry/paths.h"
 #include "trigonometry/reduction.h"
 
@@ -169,37 +170,6 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void fastSeries(double rHigh, double rLow, double&
     sinTail = s.sinTail;
 }
 
-// The plain evaluation's sineCosine (src/trigonometry.cpp), for the rotation's
-// values when its quick evaluation does not settle them.
-void sineCosinePlain(double radians, double& s, double& c);
-
-#ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
-// The fused evaluation (fused.cpp): the public functions, the test hooks of
-// paths.h and the rotation's single-precision values, each computed with
-// the fused arithmetic. Their names end in Fused: the library's fused
-// multiply-add instructions must all lie in functions so named
-// (tests/check_unfused.cmake).
-double sineFused(double radians);
-double cosineFused(double radians);
-void sineCosineFused(double radians, double& s, double& c);
-void sineCosineOneByOneFused(double radians, double& s, double& c);  // compute's way alone
-void sineCosineTracedFused(double radians, double& s, double& c, int& sinePath, int& cosinePath);
-bool fastSineCosineFused(double radians, double& sinHigh, double& sinLow, double& cosHigh, double& cosLow);
-bool fastReductionFused(double radians, double& high, double& low, unsigned& steps, trigonometry_paths::Reducer& used);
-void fastSeriesFused(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail);
-bool sineCosineSingleFused(double radians, float& s, float& c);
-bool quickSineCosineFused(double radians, double& s, double& c);
-#endif
-
-#ifdef GEOMETRY_TRIGONOMETRY_FUSED_AT_RUN_TIME
-// Which evaluation the library calls on x86-64: 0 before the first call
-// (then chooseEvaluation() looks at the CPU), 1 the plain one, 2 the fused
-// one. A constant at start, so that a call from another static initializer
-// finds it set.
-extern std::atomic<int> chosenEvaluation;
-int chooseEvaluation();
-#endif
-
 // Whether the library's own calls take the fused evaluation: on x86-64
 // when the CPU and the operating system support FMA, always where every CPU
 // has the instruction, never where the library has none.
@@ -216,6 +186,31 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fusedChosen()
 #else
     return false;
 #endif
+}
+
+// name##Fused(arguments...) where the library's calls take the fused
+// evaluation, else name##Plain(arguments...): the one dispatch of every
+// function that has both evaluations (the public functions and the test
+// hooks). Direct calls either way; a void function gives a void expression.
+#ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
+#define GEOMETRY_TRIGONOMETRY_CHOSEN(name, ...) \
+    (::geometry::trigonometry::fusedChosen() ? name##Fused(__VA_ARGS__) : name##Plain(__VA_ARGS__))
+#else
+#define GEOMETRY_TRIGONOMETRY_CHOSEN(name, ...) (name##Plain(__VA_ARGS__))
+#endif
+
+// compute's sine and cosine with the path each took, for the test hook
+// sineCosineTraced: the body of both evaluations' hook.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE void sineCosineTracedWith(double radians, double& s, double& c, int& sinePath,
+                                                        int& cosinePath)
+{
+    Values v;
+    compute<Arithmetic>(radians, true, true, v);
+    s = v.sine;
+    c = v.cosine;
+    sinePath = v.sinePath;
+    cosinePath = v.cosinePath;
 }
 
 }  // namespace trigonometry

@@ -1,8 +1,8 @@
 // The fused evaluation of sine and cosine: compute.h and quick_single.h
 // with the fused arithmetic (arithmetic.h), where the library has it. On
 // x86-64 each function here is compiled for the target "fma" (and so for
-// AVX's encoding) and only called on CPUs that have it (src/trigonometry.cpp
-// chooses); the functions it calls out of line (the integer reduction, the
+// AVX's encoding) and only called on CPUs that have it (chooseEvaluation below
+// decides); the functions it calls out of line (the integer reduction, the
 // accurate path) are compiled for the baseline CPU, as is everything
 // outside this file. Every fused multiply-add instruction of the library
 // lies in one of these functions, whose names end in Fused
@@ -12,10 +12,34 @@
 #ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
 
 #include "trigonometry/compute.h"
+#include "trigonometry/fused.h"
 #include "trigonometry/quick_single.h"
 
 namespace geometry {
 namespace trigonometry {
+
+#ifdef GEOMETRY_TRIGONOMETRY_FUSED_AT_RUN_TIME
+std::atomic<int> chosenEvaluation{0};
+
+namespace {
+
+bool cpuHasFma()
+{
+    // The CPU's FMA flag, counted only when the operating system saves the
+    // AVX registers, whose encoding the instructions use.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma");
+}
+
+}  // namespace
+
+int chooseEvaluation()
+{
+    const int chosen = cpuHasFma() ? 2 : 1;
+    chosenEvaluation.store(chosen, std::memory_order_relaxed);
+    return chosen;
+}
+#endif
 
 GEOMETRY_TRIGONOMETRY_FUSED_TARGET double sineFused(double radians)
 {
@@ -51,12 +75,7 @@ GEOMETRY_TRIGONOMETRY_FUSED_TARGET void sineCosineFused(double radians, double& 
 GEOMETRY_TRIGONOMETRY_FUSED_TARGET void sineCosineTracedFused(double radians, double& s, double& c, int& sinePath,
                                                               int& cosinePath)
 {
-    Values v;
-    compute<FusedArithmetic>(radians, true, true, v);
-    s = v.sine;
-    c = v.cosine;
-    sinePath = v.sinePath;
-    cosinePath = v.cosinePath;
+    sineCosineTracedWith<FusedArithmetic>(radians, s, c, sinePath, cosinePath);
 }
 
 GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool fastSineCosineFused(double radians, double& sinHigh, double& sinLow,
@@ -84,15 +103,7 @@ GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool quickSineCosineFused(double radians, dou
 
 GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool sineCosineSingleFused(double radians, float& s, float& c)
 {
-    if (sineCosineSingleQuick<FusedArithmetic>(radians, s, c)) {
-        return true;
-    }
-    double sineValue = 0.0;
-    double cosineValue = 0.0;
-    sineCosineFused(radians, sineValue, cosineValue);
-    s = static_cast<float>(sineValue);
-    c = static_cast<float>(cosineValue);
-    return false;
+    return sineCosineSingleWith<FusedArithmetic>(radians, s, c, sineCosineFused);
 }
 
 }  // namespace trigonometry

@@ -1,4 +1,5 @@
-// The paths of sine and cosine, for the tests. Internal: not installed.
+// The paths of sine and cosine, for the tests (paths.cpp; the accurate
+// path's own hooks are in accurate_path.h). Internal: not installed.
 #ifndef GEOMETRY_TRIGONOMETRY_PATHS_H
 #define GEOMETRY_TRIGONOMETRY_PATHS_H
 
@@ -24,13 +25,6 @@ void sineCosineTraced(double radians, double& s, double& c, int& sinePath, int& 
 // close to a multiple of pi/512).
 bool fastSineCosine(double radians, double& sinHigh, double& sinLow, double& cosHigh, double& cosLow);
 
-// The accurate path alone with 32 * words fraction bits (words is 8, 16 or
-// 32), for an argument that is finite and at least 2^-27 in magnitude.
-// Returns false when its error bound does not settle the rounding; result
-// is then the nearest double to its approximation.
-bool accurateSine(double radians, int words, double& result);
-bool accurateCosine(double radians, int words, double& result);
-
 // The fast path's argument reduction, in the evaluation the library
 // chooses (evaluations.h has each): |x| = steps * pi/512 + high + low
 // (modulo 2 pi, steps below 1024), within a relative 2^-89.9 of the exact
@@ -53,36 +47,6 @@ void fastSeries(double rHigh, double rLow, double& cosHead, double& cosRest, dou
 // where it does not evaluate them (|x| outside [2^-27, 2^20), or a
 // reduction too close to a multiple of pi/512).
 bool quickSineCosine(double radians, double& s, double& c);
-
-// The accurate path's conversion to double: the nearest double, ties to
-// even, to the fixed-point number limbs[0] + limbs[1] * 2^32 + ... +
-// limbs[words] * 2^(32 words), in units of 2^(-32 words) (words is 8, 16 or
-// 32; the number between 2^-1000 and 2).
-double nearestDoubleOfFixed(const std::uint32_t* limbs, int words);
-
-// The accurate path's product: floor(a * b / 2^(32 words)) for fixed-point
-// numbers a, b below 2 in units of 2^(-32 words), words + 1 limbs each as
-// for nearestDoubleOfFixed (words is 8, 16 or 32).
-void fixedProduct(const std::uint32_t* a, const std::uint32_t* b, int words, std::uint32_t* product);
-
-// One accurate level's approximation before its rounding test
-// (accurate_path.cpp): |sin x| or |cos x| lies within errorUnits units u =
-// 2^(-32 words) of the number limbs[0] + limbs[1] * 2^32 + ... +
-// limbs[words] * 2^(32 words) (in units u; the limbs above words are 0),
-// and negative is the sign. The bound is the one the rounding test uses,
-// errorUnits = 6 * terms + 7 + reductionUnits: 6 u for each Taylor term
-// summed, the leading r or 1 included, 7 u for the terms dropped, and the
-// error of the reduced argument r, 0 below 0.78 (r = |x| exactly) and 3 u
-// after a reduction. False when r is 0: the level then settles nothing. For
-// a finite argument at least 2^-27 in magnitude, words 8, 16 or 32.
-struct AccurateApproximation {
-    std::uint32_t limbs[33];
-    bool negative;
-    std::uint32_t errorUnits;
-    std::uint32_t terms;
-    std::uint32_t reductionUnits;
-};
-bool accurateApproximation(double radians, bool cosine, int words, AccurateApproximation& approximation);
 
 }  // namespace trigonometry_paths
 }  // namespace geometry

@@ -137,6 +137,24 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool sineCosineSingleQuick(double x, float& s, flo
     return true;
 }
 
+// The rotation's float(sine(x)) and float(cosine(x)) with one evaluation's
+// arithmetic: sineCosineSingleQuick where it settles the rounding (true),
+// else accurate's correctly rounded doubles rounded to float (false). The
+// body of both evaluations' sineCosineSingle.
+template <class Arithmetic, class Accurate>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool sineCosineSingleWith(double radians, float& s, float& c, Accurate accurate)
+{
+    if (sineCosineSingleQuick<Arithmetic>(radians, s, c)) {
+        return true;
+    }
+    double sineValue = 0.0;
+    double cosineValue = 0.0;
+    accurate(radians, sineValue, cosineValue);
+    s = static_cast<float>(sineValue);
+    c = static_cast<float>(cosineValue);
+    return false;
+}
+
 // The values quickSingle rounds (paths.h's quickSineCosine).
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool quickSineCosine(double radians, double& s, double& c)

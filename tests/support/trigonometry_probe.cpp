@@ -22,6 +22,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "trigonometry/accurate_path.h"
 #include "trigonometry/evaluations.h"
 #include "trigonometry/paths.h"
 
