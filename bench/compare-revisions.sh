@@ -10,7 +10,8 @@
 #   bench/compare-revisions.sh BEFORE [AFTER] [ROUNDS]
 #
 # BEFORE and AFTER are git revisions (AFTER defaults to the working tree as
-# it is); ROUNDS defaults to 3.
+# it is); ROUNDS defaults to 3. PROGRAMS="geometry-bench ..." runs only
+# those programs.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +20,7 @@ after=${2:-}
 rounds=${3:-3}
 work=$root/build/revisions
 out=$work/results
-programs=(geometry-bench geometry-trigonometry-bench geometry-lockstep-bench geometry-rotations-bench)
+read -r -a programs <<<"${PROGRAMS:-geometry-bench geometry-trigonometry-bench geometry-lockstep-bench geometry-rotations-bench}"
 declare -A flags=([release]="" [native]="-O3 -march=native")
 
 mkdir -p "$work"

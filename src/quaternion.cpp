@@ -8,9 +8,9 @@
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
-#include "geometry/detail/rescaling.h"
 #include "geometry/detail/square_root.h"
 #include "geometry/trigonometry.h"
+#include "unit_axis.h"
 
 namespace geometry {
 

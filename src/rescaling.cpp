@@ -1,7 +1,8 @@
 // The rescalings by powers of two (geometry/detail/rescaling.h states each
 // one's range): normalize's, the triangle's edges' and the rotation axis's,
-// side by side. Compiled with the library's exact options; the scalar orders
-// of orders.h throughout.
+// side by side: the rare paths, out of line; each caller tests its range
+// inline. Compiled with the library's exact options and the scalar orders of
+// orders.h.
 #include "geometry/detail/rescaling.h"
 
 #include <cstdint>
@@ -65,30 +66,12 @@ void rescaleEdges(double (&edges)[6])
     }
 }
 
-AxisKind unitAxis(double ax, double ay, double az, double& x, double& y, double& z)
+void rescaleAxis(double (&axis)[3])
 {
-    // Decided on the bits: +inf for an infinite component, a NaN for a NaN.
-    const double largest = largestMagnitude(ax, ay, az);
-    if (bitsOf(largest) >= infinityBits) {
-        return AxisKind::invalid;
+    const double factor = bitsOf(largestMagnitude(axis[0], axis[1], axis[2])) > bitsOf(0x1p500) ? 0x1p-600 : 0x1p600;
+    for (double& component : axis) {
+        component = timesConstant(component, factor);
     }
-    if (isZero(largest)) {
-        return AxisKind::zero;
-    }
-    if (bitsOf(largest) > bitsOf(0x1p500)) {
-        ax = timesConstant(ax, 0x1p-600);
-        ay = timesConstant(ay, 0x1p-600);
-        az = timesConstant(az, 0x1p-600);
-    } else if (bitsOf(largest) < bitsOf(0x1p-500)) {
-        ax = timesConstant(ax, 0x1p600);
-        ay = timesConstant(ay, 0x1p600);
-        az = timesConstant(az, 0x1p600);
-    }
-    normalize(ax, ay, az);
-    x = ax;
-    y = ay;
-    z = az;
-    return AxisKind::unit;
 }
 
 }  // namespace detail

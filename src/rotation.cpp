@@ -11,6 +11,7 @@
 #include "geometry/trigonometry.h"
 #include "geometry/tuple.h"
 #include "rodrigues.h"
+#include "unit_axis.h"
 
 namespace geometry {
 

@@ -60,6 +60,13 @@ TEST(Quaternion, FromAxisAngleTakesTheHalfAngle)
     expectQuaternion(Quaternion::fromAxisAngle(1.5707963267948966, Vector(0.0, 0.0, 2.0)),
                      Quaternion(0.70710678118654757, 0.0, 0.0, 0.70710678118654746));
     expectQuaternion(Quaternion::fromAxisAngle(2.0, Vector(0.0, -0.0, 0.0)), Quaternion());
+    // A huge axis is scaled by 2^-600 before its length is taken: its third
+    // component becomes 2.5 * 2^-1074 and rounds to 2 * 2^-1074 (ties to
+    // even), then divides by sqrt(2) and meets sin(pi/6), rounding to +0.
+    // Normalizing without that scaling first would round only once, to
+    // 2^-1074.
+    const Quaternion huge = Quaternion::fromAxisAngle(1.0471975511965976, Vector(0x1p600, 0x1p600, 0x1.4p-473));
+    EXPECT_SAME_BITS(huge.z, 0.0);
     for (const Quaternion& q : {Quaternion::fromAxisAngle(kInf, Vector(0.0, 0.0, 0.0)),
                                 Quaternion::fromAxisAngle(1.0, Vector(kNaN, 1.0, 0.0)),
                                 Quaternion::fromAxisAngle(kNaN, Vector(1.0, 0.0, 0.0))}) {

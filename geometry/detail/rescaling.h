@@ -48,22 +48,13 @@ double lengthRescaled(double x, double y, double z);
 // subnormal grid. Infinite, NaN and zero edges are left alone.
 void rescaleEdges(double (&edges)[6]);
 
-// What unitAxis found.
-enum class AxisKind {
-    unit,     // x, y, z hold the unit axis
-    zero,     // all three components are +0 or -0: no direction
-    invalid,  // a component is infinite or NaN
-};
-
-// The direction of a rotation axis (ax, ay, az) as a unit vector (x, y, z),
-// in the order that rotation() states, shared by rotation() and
-// Quaternion::fromAxisAngle. Range: the largest component in [2^-500, 2^500]
-// is taken as it is; above it the axis is scaled by 2^-600, below it by
-// 2^600 (exact, but for components that become subnormal, 2^1100 below the
-// largest, whose squares do not reach the length's last bit anyway); then
-// sqrt((x*x + y*y) + z*z) and true divisions by it, normalize's order. x, y,
-// z are written only for AxisKind::unit.
-AxisKind unitAxis(double ax, double ay, double az, double& x, double& y, double& z);
+// The axis of a rotation, for its unit vector (src/unit_axis.h). Range: the
+// largest component in [2^-500, 2^500] is taken as it is; the caller comes
+// here only for a finite axis outside it, which is scaled by 2^-600 when the
+// largest component is above 2^500 and by 2^600 when it is below 2^-500:
+// exactly, but for components that become subnormal, 2^1100 below the
+// largest, whose squares do not reach the length's last bit anyway.
+void rescaleAxis(double (&axis)[3]);
 
 }  // namespace detail
 }  // namespace geometry
