@@ -21,32 +21,61 @@ check_cxx_source_compiles("
 #endif
 int main() { return 0; }" GEOMETRY_TARGET_IS_ARM32)
 
+# geometry_exact_arithmetic(TARGET [PRIVATE|INTERFACE]): the rules on TARGET's
+# own sources (PRIVATE, the default), or for whatever links TARGET
+# (INTERFACE: geometry::exact_arithmetic, for a user's own code). The
+# options only the GNU compiler knows are generator expressions on the
+# compiler that compiles, so that the installed interface target fits a
+# consumer built with Clang too.
 function(geometry_exact_arithmetic target)
+    set(scope PRIVATE)
+    if(ARGC GREATER 1)
+        set(scope ${ARGV1})
+    endif()
     if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
-        target_compile_options(${target} PRIVATE /fp:precise)
+        target_compile_options(${target} ${scope} /fp:precise)
         if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-            target_compile_options(${target} PRIVATE /clang:-ffp-contract=off)
+            target_compile_options(${target} ${scope} /clang:-ffp-contract=off)
         endif()
     elseif(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang|IntelLLVM")
-        if(CMAKE_CXX_COMPILER_ID STREQUAL "IntelLLVM")
-            target_compile_options(${target} PRIVATE -fp-model=precise)
+        target_compile_options(${target} ${scope} $<$<CXX_COMPILER_ID:IntelLLVM>:-fp-model=precise>)
+        target_compile_options(${target} ${scope} -fno-fast-math -ffp-contract=off)
+        if(scope STREQUAL "PRIVATE")
+            # sqrt as the instruction (correctly rounded by IEEE), with no
+            # call into the C library to set errno for a negative argument.
+            # (A user's own code keeps its errno.)
+            target_compile_options(${target} ${scope} -fno-math-errno)
         endif()
-        target_compile_options(${target} PRIVATE -fno-fast-math -ffp-contract=off)
-        # sqrt as the instruction (correctly rounded by IEEE), with no call
-        # into the C library to set errno for a negative argument.
-        target_compile_options(${target} PRIVATE -fno-math-errno)
-        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            # GCC's vectorizers fuse multiplies and adds (vfmaddsub on x86
-            # with -O3 -march=native) even under -ffp-contract=off. The
-            # library's few operations gain nothing from vectorizing anyway.
-            target_compile_options(${target} PRIVATE -fno-tree-loop-vectorize -fno-tree-slp-vectorize)
-        endif()
+        # GCC's vectorizers fuse multiplies and adds (vfmaddsub on x86 with
+        # -O3 -march=native) even under -ffp-contract=off. The library's few
+        # operations gain nothing from vectorizing anyway.
+        target_compile_options(${target} ${scope}
+            "$<$<CXX_COMPILER_ID:GNU>:-fno-tree-loop-vectorize;-fno-tree-slp-vectorize>")
         if(GEOMETRY_TARGET_IS_X86_32)
             # The x87 unit keeps 80-bit intermediates; SSE2 rounds each
             # operation to double.
-            target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
+            target_compile_options(${target} ${scope} -msse2 -mfpmath=sse)
         endif()
     endif()
+endfunction()
+
+# The same rules as one line of compiler options, for the pkg-config file
+# (pkg-config --variable=exact_cflags geometry): those of the compiler this
+# build uses.
+function(geometry_exact_cflags out)
+    set(flags "")
+    if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+        set(flags "/fp:precise")
+    elseif(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang|IntelLLVM")
+        set(flags "-fno-fast-math -ffp-contract=off")
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            string(APPEND flags " -fno-tree-loop-vectorize -fno-tree-slp-vectorize")
+        endif()
+        if(GEOMETRY_TARGET_IS_X86_32)
+            string(APPEND flags " -msse2 -mfpmath=sse")
+        endif()
+    endif()
+    set(${out} "${flags}" PARENT_SCOPE)
 endfunction()
 
 # For the project's own programs: linking with -ffast-math adds start-up code

@@ -3,10 +3,12 @@
 #   target_link_libraries(app PRIVATE geometry::geometry)
 # and a pkg-config file for everyone else:
 #   c++ app.cpp $(pkg-config --cflags --libs geometry)
+# (and $(pkg-config --variable=exact_cflags geometry) for the library's
+# floating-point rules on the user's own code).
 
 set(GEOMETRY_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/geometry)
 
-install(TARGETS geometry
+install(TARGETS geometry geometry_exact_arithmetic
     EXPORT geometryTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -39,5 +41,6 @@ install(FILES
 set(GEOMETRY_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH GEOMETRY_PC_TO_PREFIX ${CMAKE_INSTALL_PREFIX}/${GEOMETRY_PKGCONFIG_DIR} ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" GEOMETRY_PC_TO_PREFIX "${GEOMETRY_PC_TO_PREFIX}")
+geometry_exact_cflags(GEOMETRY_EXACT_CFLAGS)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/geometry.pc.in ${PROJECT_BINARY_DIR}/geometry.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/geometry.pc DESTINATION ${GEOMETRY_PKGCONFIG_DIR})

@@ -96,6 +96,27 @@ public:
 /// the exact product of the given doubles; for unit q and r, 2^-51.
 Quaternion operator*(const Quaternion& q, const Quaternion& r);
 
+/// ((q.w*r.w + q.x*r.x) + q.y*r.y) + q.z*r.z, each product and sum rounded:
+/// for unit quaternions the cosine of half the angle between their
+/// rotations (negative when they turn the long way round; nlerp's test).
+double dot(const Quaternion& q, const Quaternion& r);
+/// q + r, each of w, x, y, z one rounded sum.
+Quaternion operator+(const Quaternion& q, const Quaternion& r);
+/// q - r, each component one rounded difference.
+Quaternion operator-(const Quaternion& q, const Quaternion& r);
+/// -q: every sign flipped, exactly (for a unit q, the same rotation).
+Quaternion operator-(const Quaternion& q);
+/// q * s, each component one rounded product.
+Quaternion operator*(const Quaternion& q, double s);
+/// s * q, the same bits as q * s.
+Quaternion operator*(double s, const Quaternion& q);
+/// q = q + r.
+Quaternion& operator+=(Quaternion& q, const Quaternion& r);
+/// q = q - r.
+Quaternion& operator-=(Quaternion& q, const Quaternion& r);
+/// q = q * s.
+Quaternion& operator*=(Quaternion& q, double s);
+
 /// (w, -x, -y, -z), exact: the inverse rotation of a unit quaternion.
 Quaternion conjugate(const Quaternion& q);
 

@@ -17,6 +17,10 @@
 
 namespace geometry {
 
+/// pi rounded to the nearest double, 0x1.921fb54442d18p+1. (PI in
+/// transform.h is the report's 3.14159, for RotationMatrix's degrees only.)
+constexpr double pi = 3.141592653589793;
+
 /// pi / 180 rounded to the nearest double, 0x1.1df46a2529d39p-6.
 constexpr double RADIANS_PER_DEGREE = 0.017453292519943295;
 /// 180 / pi rounded to the nearest double, 0x1.ca5dc1a63c1f8p+5.

@@ -7,8 +7,10 @@
 
 namespace geometry {
 
-/// Degrees become radians with this value, not the full-precision pi: a
-/// requested 90 degrees turns by about 89.99992 degrees.
+/// The report's value of pi: RotationMatrix turns its degrees into radians
+/// with it, not with the full-precision pi, so a requested 90 degrees turns
+/// by about 89.99992 degrees. For pi itself use geometry::pi (rotation.h);
+/// the functions of rotation.h and quaternion.h take radians.
 constexpr double PI = 3.14159;
 
 /// A translation by (tx, ty, tz).

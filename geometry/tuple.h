@@ -60,6 +60,12 @@ public:
     /// Does nothing: a tuple owns no resource.
     ~Tuple4() = default;
 
+    /// Component i: x, y, z and w for i = 0, 1, 2, 3. Any other i is the
+    /// caller's error (undefined, as for std::array's []).
+    double& operator[](int i);
+    /// Component i, read only, as above.
+    const double& operator[](int i) const;
+
     /// Writes "x y z w" as four "%10.4lf" fields separated by single spaces,
     /// with no line end, to standard output.
     void print() const;
@@ -225,6 +231,29 @@ Point lerp(const Point& a, const Point& b, double t);
 Vector lerp(const Vector& a, const Vector& b, double t);
 /// a + (b - a) * t for all four components, each step rounded on its own.
 Tuple4 lerp(const Tuple4& a, const Tuple4& b, double t);
+/// a + (b - a) * t on doubles, each step rounded: the order of the tuple
+/// lerp, one component of it.
+double lerp(double a, double b, double t);
+
+/// v mirrored in the plane through the origin across n: v - t * n per
+/// component, with t = 2 * dot(v, n) (dot's order, then doubled, exactly)
+/// and each product and difference rounded; w = 0. n is taken as given: a
+/// unit normal for a mirror.
+Vector reflect(const Vector& v, const Vector& n);
+/// The part of v along onto: s * onto per component, s = dot(v, onto) /
+/// dot(onto, onto) (dot's order twice, a true division, each product
+/// rounded); w = 0. (+0, +0, +0) where dot(onto, onto) is zero, exactly or
+/// by underflow.
+Vector project(const Vector& v, const Vector& onto);
+/// The part of v across n: v - project(v, n), each component one rounded
+/// difference; v itself (its zeros' signs kept) where project gives zero.
+Vector projectOnPlane(const Vector& v, const Vector& n);
+
+/// The square root of x, correctly rounded (IEEE 754): the CPU's
+/// instruction, at every optimisation level, never the C library's sqrt
+/// (which rounds twice on x87 arithmetic and in MinGW-w64's debug builds).
+/// squareRoot(-0) is -0; a negative x or NaN gives NaN.
+double squareRoot(double x);
 
 /// m . t, the bits of Tuple4::multiply: row r of m gives
 /// (((0 + m[r][0]*t.x) + m[r][1]*t.y) + m[r][2]*t.z) + m[r][3]*t.w.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
@@ -14,6 +15,11 @@
 
 namespace geometry {
 
+// w, x, y, z are four doubles one after the other from the start: the
+// componentwise operations take them as one tuple (w first).
+static_assert(sizeof(Quaternion) == 4 * sizeof(double) && std::is_standard_layout<Quaternion>::value,
+              "w, x, y, z lie one after the other from the start of a quaternion");
+
 namespace {
 
 detail::Wxyz wxyz(const Quaternion& q)
@@ -21,10 +27,19 @@ detail::Wxyz wxyz(const Quaternion& q)
     return {q.w, q.x, q.y, q.z};
 }
 
-// ((w*w + x*x) + y*y) + z*z.
+// ((w*w + x*x) + y*y) + z*z: dot's order.
 double squaredNorm(const Quaternion& q)
 {
-    return ((q.w * q.w + q.x * q.x) + q.y * q.y) + q.z * q.z;
+    return detail::quaternionDot(wxyz(q), wxyz(q));
+}
+
+// A quaternion of operation's results on the operands' w, x, y, z: orders.h's
+// componentwise orders, one double at a time (the reference).
+template <class Operation, class... Operands>
+Quaternion componentwise(Operation operation, Operands... operands)
+{
+    const detail::Xyzw r = detail::eachComponent<4>(operation, operands...);
+    return Quaternion(r.x, r.y, r.z, r.w);  // the first component is w
 }
 
 }  // namespace
@@ -169,9 +184,54 @@ Matrix4 toMatrix(const Quaternion& q)
     return result;
 }
 
+double dot(const Quaternion& q, const Quaternion& r)
+{
+    return detail::quaternionDot(wxyz(q), wxyz(r));
+}
+
+Quaternion operator+(const Quaternion& q, const Quaternion& r)
+{
+    return componentwise(detail::Sum(), &q.w, &r.w);
+}
+
+Quaternion operator-(const Quaternion& q, const Quaternion& r)
+{
+    return componentwise(detail::Difference(), &q.w, &r.w);
+}
+
+Quaternion operator-(const Quaternion& q)
+{
+    return componentwise(detail::Negation(), &q.w);
+}
+
+Quaternion operator*(const Quaternion& q, double s)
+{
+    return componentwise(detail::Scaled(), &q.w, s);
+}
+
+Quaternion operator*(double s, const Quaternion& q)
+{
+    return q * s;
+}
+
+Quaternion& operator+=(Quaternion& q, const Quaternion& r)
+{
+    return q = q + r;
+}
+
+Quaternion& operator-=(Quaternion& q, const Quaternion& r)
+{
+    return q = q - r;
+}
+
+Quaternion& operator*=(Quaternion& q, double s)
+{
+    return q = q * s;
+}
+
 Quaternion nlerp(const Quaternion& q, const Quaternion& r, double t)
 {
-    const double d = ((q.w * r.w + q.x * r.x) + q.y * r.y) + q.z * r.z;
+    const double d = dot(q, r);
     const Quaternion to = d < 0.0 ? Quaternion(-r.w, -r.x, -r.y, -r.z) : r;
     Quaternion between(q.w + (to.w - q.w) * t, q.x + (to.x - q.x) * t, q.y + (to.y - q.y) * t, q.z + (to.z - q.z) * t);
     between.normalize();

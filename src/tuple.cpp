@@ -19,6 +19,16 @@ Tuple4::Tuple4() : x(0.0), y(0.0), z(0.0), w(1.0) {}
 
 Tuple4::Tuple4(double x, double y, double z, double w) : x(x), y(y), z(z), w(w) {}
 
+double& Tuple4::operator[](int i)
+{
+    return (&x)[i];  // x, y, z, w one after the other (checked below)
+}
+
+const double& Tuple4::operator[](int i) const
+{
+    return (&x)[i];
+}
+
 void Tuple4::print() const
 {
     std::printf("%10.4lf %10.4lf %10.4lf %10.4lf", x, y, z, w);
@@ -306,6 +316,34 @@ Vector lerp(const Vector& a, const Vector& b, double t)
 Tuple4 lerp(const Tuple4& a, const Tuple4& b, double t)
 {
     return componentwiseTuple(detail::Interpolation(), &a.x, &b.x, t);
+}
+
+double lerp(double a, double b, double t)
+{
+    return detail::Interpolation()(a, b, t);
+}
+
+Vector reflect(const Vector& v, const Vector& n)
+{
+    const detail::Xyz r = detail::reflected({v.x, v.y, v.z}, {n.x, n.y, n.z});
+    return Vector(r.x, r.y, r.z);
+}
+
+Vector project(const Vector& v, const Vector& onto)
+{
+    const detail::Xyz r = detail::projected({v.x, v.y, v.z}, {onto.x, onto.y, onto.z});
+    return Vector(r.x, r.y, r.z);
+}
+
+Vector projectOnPlane(const Vector& v, const Vector& n)
+{
+    const detail::Xyz r = detail::acrossPlane({v.x, v.y, v.z}, {n.x, n.y, n.z});
+    return Vector(r.x, r.y, r.z);
+}
+
+double squareRoot(double x)
+{
+    return detail::root(x);
 }
 
 Tuple4 operator*(const Matrix4& m, const Tuple4& t)

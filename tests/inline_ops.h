@@ -67,6 +67,17 @@ inline Values rowOf(const geometry::Matrix4& m, int r)
     return {{m.m[r][0], m.m[r][1], m.m[r][2], m.m[r][3]}, 4};
 }
 
+inline Values valuesOf(const geometry::Quaternion& q)
+{
+    return {{q.w, q.x, q.y, q.z}, 4};
+}
+
+// The quaternions the quaternion operators take: t's and u's four doubles.
+inline geometry::Quaternion quaternionOf(const geometry::Tuple4& t)
+{
+    return geometry::Quaternion(t.x, t.y, t.z, t.w);
+}
+
 inline Values valuesOf(const Values& values)
 {
     return values;

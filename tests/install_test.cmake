@@ -67,11 +67,35 @@ run(${CMAKE_COMMAND} --build "${WORK_DIR}/consumer-build")
 run("${WORK_DIR}/consumer-build/consumer")
 message(STATUS "${output}")
 
-# The same consumer as a user outside CMake builds it:
-#   c++ main.cpp $(pkg-config --cflags --libs geometry)
+# geometry::exact_arithmetic keeps a user's own a + (b - a) * u unfused under
+# -O3 -march=native; without it the compiler fuses it, where the CPU has the
+# instruction (else there is nothing to show, and the check is skipped).
+if(OBJDUMP)
+    set(check ${CMAKE_CURRENT_LIST_DIR}/check_unfused.cmake)
+    execute_process(COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${OBJDUMP}
+        "-DLIBRARY=${WORK_DIR}/consumer-build/libuser_plain.a" -DEXPECT_FUSED=ON -P ${check}
+        RESULT_VARIABLE fused OUTPUT_QUIET ERROR_QUIET)
+    if(fused EQUAL 0)
+        run(${CMAKE_COMMAND} -DOBJDUMP=${OBJDUMP} "-DLIBRARY=${WORK_DIR}/consumer-build/libuser_exact.a" -P ${check})
+        message(STATUS "exact_arithmetic: the user's code unfused, and fused without it")
+    else()
+        message(STATUS "exact_arithmetic: this CPU or compiler fuses nothing here; not checked")
+    endif()
+endif()
+
+# The same rules for pkg-config users, as one variable.
 find_program(PKG_CONFIG pkg-config)
 if(PKG_CONFIG)
     set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
+    run(${PKG_CONFIG} --variable=exact_cflags geometry)
+    if(NOT output MATCHES "-ffp-contract=off")
+        message(FATAL_ERROR "pkg-config --variable=exact_cflags geometry: '${output}'")
+    endif()
+endif()
+
+# The same consumer as a user outside CMake builds it:
+#   c++ main.cpp $(pkg-config --cflags --libs geometry)
+if(PKG_CONFIG)
     run(${PKG_CONFIG} --cflags --libs geometry)
     separate_arguments(pkg_flags UNIX_COMMAND "${output}")
     separate_arguments(linker_flags UNIX_COMMAND "${LINKER_FLAGS}")  # a sanitizer build's run-time

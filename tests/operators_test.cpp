@@ -16,6 +16,7 @@
 #include "geometry/tuple.h"
 #include "support/matrix_elements.h"
 #include "support/same_bits.h"
+#include "support/square_root_cases.h"
 
 using geometry::Matrix4;
 using geometry::Point;
@@ -264,6 +265,77 @@ TEST(VectorFunctions, LerpIsAPlusTheRoundedStepTimesT)
         {"t = 0", geometry::lerp(vectorW(-0.0, kTiny, -0.0), vectorW(1.0, 0.0, -1.0), 0.0), 0.0, kTiny, -0.0, 0.0},
     };
     expectCases(std::begin(cases), std::end(cases));
+}
+
+// reflect, project and projectOnPlane in their stated orders: dot's grouping
+// (which the other groupings and exact arithmetic would not give: exactly,
+// the reflection ends in ...b8, ...453 and ...b9c), one rounding a step.
+TEST(VectorFunctions, ReflectProjectAndTheirOrders)
+{
+    const Vector v = vectorW(-8.9, 1.1, -3.9), n = vectorW(1.6, 4.4, -2.8);
+    expectTuple(geometry::reflect(v, n), -0x1.b872b020c49b7p+3, -0x1.88d4fdf3b6450p+3, 0x1.272b020c49b96p+2, 0.0);
+    expectTuple(geometry::project(v, n), 0x1.4eba14eba14e3p-4, 0x1.cc3fdcc3fdcb8p-3, -0x1.24e2d24e2d246p-3, 0.0);
+    expectTuple(geometry::projectOnPlane(v, n), -0x1.1f6a40f6a40f7p+3, 0x1.c0233c0233c06p-1, -0x1.e0e5060e5060fp+1,
+                0.0);
+    // A unit mirror, and signed zeros: t = -0 + -0, then -0 - (-0 * 1) = +0.
+    expectTuple(geometry::reflect(Vector(1.0, 2.0, 3.0), Vector(0.0, 0.0, 1.0)), 1.0, 2.0, -3.0, 0.0);
+    const Vector minusZero(-0.0, -0.0, -0.0), xAxis(1.0, 0.0, 0.0);
+    expectTuple(geometry::reflect(minusZero, xAxis), 0.0, 0.0, 0.0, 0.0);
+    expectTuple(geometry::project(minusZero, xAxis), -0.0, -0.0, -0.0, 0.0);
+    expectTuple(geometry::projectOnPlane(minusZero, xAxis), 0.0, 0.0, 0.0, 0.0);
+    // Onto a vector whose dot with itself is zero, exactly or by underflow:
+    // +0 throughout, and the part across it is v itself, zeros' signs kept.
+    for (const Vector& onto : {Vector(0.0, -0.0, 0.0), Vector(0x1p-600, 0.0, 0.0), Vector(kTiny, -kTiny, 0.0)}) {
+        expectTuple(geometry::project(Vector(1.0, 2.0, 3.0), onto), 0.0, 0.0, 0.0, 0.0);
+        expectTuple(geometry::projectOnPlane(Vector(-0.0, 2.0, -3.0), onto), -0.0, 2.0, -3.0, 0.0);
+    }
+    // NaN and infinity: the IEEE results of the formula.
+    const Vector nan = geometry::reflect(Vector(kNaN, 0.0, 0.0), n);
+    const Vector huge = geometry::project(Vector(kInf, 1.0, 0.0), Vector(1.0, 0.0, 0.0));
+    EXPECT_TRUE(std::isnan(nan.x) && std::isnan(nan.y) && std::isnan(nan.z));
+    EXPECT_SAME_BITS(huge.x, kInf);  // s = inf, and inf * 0 is NaN
+    EXPECT_TRUE(std::isnan(huge.y) && std::isnan(huge.z));
+}
+
+// lerp of doubles is one component of the tuple lerp; squareRoot is the
+// correctly rounded root, also where the x87's two roundings are wrong.
+TEST(VectorFunctions, ScalarLerpAndSquareRoot)
+{
+    // (b - a) * t, rounded, then added: exactly it would be ...eb.
+    EXPECT_SAME_BITS(geometry::lerp(0.1, 0.7, 0.3), 0x1.1eb851eb851ecp-2);
+    EXPECT_SAME_BITS(geometry::lerp(0.1, 0.7, 0.3),
+                     geometry::lerp(Vector(0.1, 0.0, 0.0), Vector(0.7, 0.0, 0.0), 0.3).x);
+    EXPECT_SAME_BITS(geometry::lerp(-0.0, -0.0, 0.5), 0.0);  // -0 + (+0 * t): a's zero loses its sign
+
+    const std::pair<double, double> roots[] = {{2.0, 0x1.6a09e667f3bcdp+0},
+                                               {-0.0, -0.0},
+                                               {0.0, 0.0},
+                                               {kInf, kInf},
+                                               {kTiny, 0x1p-537},
+                                               {0x1.fffffffffffffp+1023, 0x1.fffffffffffffp+511}};
+    for (const auto& root : roots) {
+        SCOPED_TRACE(root.first);
+        EXPECT_SAME_BITS(geometry::squareRoot(root.first), root.second);
+    }
+    EXPECT_TRUE(std::isnan(geometry::squareRoot(-1.0)));
+    EXPECT_TRUE(std::isnan(geometry::squareRoot(kNaN)));
+    for (const testsupport::SquareRootCase& c : testsupport::kSquareRootCases) {
+        EXPECT_SAME_BITS(geometry::squareRoot((c.x * c.x + c.y * c.y) + c.z * c.z), c.length);
+    }
+}
+
+TEST(TupleComponents, IndexReadsAndWritesXYZW)
+{
+    Tuple4 t(1.0, -0.0, kTiny, kInf);
+    const Tuple4& constant = t;
+    EXPECT_SAME_BITS(constant[0], 1.0);
+    EXPECT_SAME_BITS(constant[1], -0.0);
+    EXPECT_SAME_BITS(constant[2], kTiny);
+    EXPECT_SAME_BITS(constant[3], kInf);
+    t[1] = 5.0;
+    t[3] = -2.0;
+    expectTuple(t, 1.0, 5.0, kTiny, -2.0);
+    EXPECT_EQ(&t[2], &t.z);
 }
 
 // An affine matrix whose rows round differently in other orders (see

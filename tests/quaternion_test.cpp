@@ -74,6 +74,35 @@ TEST(Quaternion, FromAxisAngleTakesTheHalfAngle)
     }
 }
 
+// dot adds its four products left to right: the other groupings of these
+// give 0 and 2.
+TEST(QuaternionArithmetic, DotAddsItsProductsLeftToRight)
+{
+    const Quaternion q(1e16, 1.0, -1e16, 1.0), r(1.0, 1.0, 1.0, 1.0);
+    EXPECT_SAME_BITS(geometry::dot(q, r), 1.0);
+    EXPECT_SAME_BITS(geometry::dot(Quaternion(-0.0, 0.0, -0.0, 0.0), Quaternion(1.0, -1.0, 1.0, 1.0)), 0.0);
+    EXPECT_SAME_BITS(geometry::dot(Quaternion(-0.0, 0.0, -0.0, -0.0), Quaternion(1.0, -1.0, 1.0, 1.0)), -0.0);
+}
+
+// +, -, unary - and the scalar product: one rounding per component (w, x, y,
+// z in turn), signed zeros and a subnormal kept; the compound forms and
+// s * q give the same bits.
+TEST(QuaternionArithmetic, ComponentwiseOperatorsRoundEachComponentOnce)
+{
+    const double tiny = 0x1p-1074;
+    const Quaternion q(0.5, -0.0, tiny, -2.0), r(0.25, -0.0, -tiny, 3.0);
+    expectQuaternion(q + r, Quaternion(0.75, -0.0, 0.0, 1.0));
+    expectQuaternion(q - r, Quaternion(0.25, 0.0, 0x1p-1073, -5.0));
+    expectQuaternion(-q, Quaternion(-0.5, 0.0, -tiny, 2.0));
+    expectQuaternion(q * 0.1, Quaternion(0x1.999999999999ap-5, -0.0, 0.0, -0x1.999999999999ap-3));
+    expectQuaternion(0.1 * q, q * 0.1);
+    Quaternion sum = q, difference = q, scaled = q;
+    expectQuaternion(sum += r, q + r);
+    expectQuaternion(difference -= r, q - r);
+    expectQuaternion(scaled *= 0.1, q * 0.1);
+    expectQuaternion(sum, q + r);
+}
+
 TEST(Quaternion, ProductAddsItsTermsLeftToRight)
 {
     // For each component ((p0 + p1) + p2) + p3 rounds differently from

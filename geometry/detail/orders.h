@@ -305,10 +305,51 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double distance(double fromX, double fromY, double
     return length(difference(toX, fromX), difference(toY, fromY), difference(toZ, fromZ));
 }
 
+// v - t*n per component, t = 2*dot(v, n): dot's order, then doubled by an
+// addition (exact, or infinite where 2 * dot overflows), each product and
+// difference rounded. One rendering: tuple.cpp and the inline reflect both
+// call this. Held by VectorFunctions.ReflectProjectAndTheirOrders.
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz reflected(const Xyz& v, const Xyz& n)
+{
+    const double d = dot(v.x, v.y, v.z, n.x, n.y, n.z);
+    const double t = pin(d + d);
+    return {pin(pin(v.x) - pin(t * pin(n.x))), pin(pin(v.y) - pin(t * pin(n.y))), pin(pin(v.z) - pin(t * pin(n.z)))};
+}
+
+// s * onto per component, s = dot(v, onto) / dot(onto, onto) (a true
+// division); (+0, +0, +0) where dot(onto, onto) is zero, exactly or by
+// underflow (tested on the bits). One rendering, as for reflected.
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz projected(const Xyz& v, const Xyz& onto)
+{
+    const double squared = dot(onto.x, onto.y, onto.z, onto.x, onto.y, onto.z);
+    if (isZero(squared)) {
+        return {0.0, 0.0, 0.0};
+    }
+    const double s = pin(pin(dot(v.x, v.y, v.z, onto.x, onto.y, onto.z)) / pin(squared));
+    return {pin(s * pin(onto.x)), pin(s * pin(onto.y)), pin(s * pin(onto.z))};
+}
+
+// v - projected(v, n) per component, each one rounded difference.
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz acrossPlane(const Xyz& v, const Xyz& n)
+{
+    const Xyz p = projected(v, n);
+    const Difference difference;
+    return {difference(v.x, p.x), difference(v.y, p.y), difference(v.z, p.z)};
+}
+
 // A quaternion's four doubles, w the real part.
 struct Wxyz {
     double w, x, y, z;
 };
+
+// ((q.w*r.w + q.x*r.x) + q.y*r.y) + q.z*r.z, each product and sum rounded:
+// the quaternions' dot product, and with r = q the squared norm. One
+// rendering. Held by QuaternionArithmetic.*.
+GEOMETRY_DETAIL_ALWAYS_INLINE double quaternionDot(const Wxyz& q, const Wxyz& r)
+{
+    return pin(pin(pin(pin(pin(q.w) * pin(r.w)) + pin(pin(q.x) * pin(r.x))) + pin(pin(q.y) * pin(r.y))) +
+               pin(pin(q.z) * pin(r.z)));
+}
 
 // q r, the Hamilton product: each component is the sum of four rounded
 // products, added left to right:

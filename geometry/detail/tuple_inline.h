@@ -38,6 +38,16 @@ GEOMETRY_DETAIL_INLINE_DEFINITION void Tuple4::multiply(const Matrix4& a, const 
     detail::lanes::transform(a.m, &b.x, &x);
 }
 
+GEOMETRY_DETAIL_INLINE_DEFINITION double& Tuple4::operator[](int i)
+{
+    return (&x)[i];  // x, y, z, w one after the other (tuple.cpp checks it)
+}
+
+GEOMETRY_DETAIL_INLINE_DEFINITION const double& Tuple4::operator[](int i) const
+{
+    return (&x)[i];
+}
+
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector::Vector(const Point& from, const Point& to) : Tuple4()
 {
     const detail::Xyz d = detail::lanes::differences(to.x, to.y, to.z, from.x, from.y, from.z);
@@ -262,6 +272,34 @@ GEOMETRY_DETAIL_INLINE_DEFINITION Vector lerp(const Vector& a, const Vector& b, 
 GEOMETRY_DETAIL_INLINE_DEFINITION Tuple4 lerp(const Tuple4& a, const Tuple4& b, double t)
 {
     return detail::componentwiseTuple(detail::Interpolation(), &a.x, &b.x, t);
+}
+
+GEOMETRY_DETAIL_INLINE_DEFINITION double lerp(double a, double b, double t)
+{
+    return detail::Interpolation()(a, b, t);
+}
+
+GEOMETRY_DETAIL_INLINE_DEFINITION Vector reflect(const Vector& v, const Vector& n)
+{
+    const detail::Xyz r = detail::reflected({v.x, v.y, v.z}, {n.x, n.y, n.z});
+    return Vector(r.x, r.y, r.z);
+}
+
+GEOMETRY_DETAIL_INLINE_DEFINITION Vector project(const Vector& v, const Vector& onto)
+{
+    const detail::Xyz r = detail::projected({v.x, v.y, v.z}, {onto.x, onto.y, onto.z});
+    return Vector(r.x, r.y, r.z);
+}
+
+GEOMETRY_DETAIL_INLINE_DEFINITION Vector projectOnPlane(const Vector& v, const Vector& n)
+{
+    const detail::Xyz r = detail::acrossPlane({v.x, v.y, v.z}, {n.x, n.y, n.z});
+    return Vector(r.x, r.y, r.z);
+}
+
+GEOMETRY_DETAIL_INLINE_DEFINITION double squareRoot(double x)
+{
+    return detail::root(x);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Tuple4 operator*(const Matrix4& m, const Tuple4& t)
