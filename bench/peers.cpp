@@ -18,7 +18,11 @@
 #define GLM_FORCE_DEFAULT_ALIGNED_GENTYPES
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/projection.hpp>
 
+#include "geometry/quaternion.h"
 #include "geometry/transform.h"
 #include "geometry/triangle.h"
 #include "geometry/tuple.h"
@@ -583,6 +587,25 @@ Eigen::Vector3d lerpOf(const Eigen::Vector3d& a, const Eigen::Vector3d& b, doubl
     return a + (b - a) * t;
 }
 
+// Each peer's own reflection and projection (Eigen has neither: written as
+// GLM's are).
+glm::dvec3 reflectOf(const glm::dvec3& v, const glm::dvec3& n)
+{
+    return glm::reflect(v, n);
+}
+Eigen::Vector3d reflectOf(const Eigen::Vector3d& v, const Eigen::Vector3d& n)
+{
+    return v - 2.0 * n.dot(v) * n;
+}
+glm::dvec3 projectOf(const glm::dvec3& v, const glm::dvec3& onto)
+{
+    return glm::proj(v, onto);
+}
+Eigen::Vector3d projectOf(const Eigen::Vector3d& v, const Eigen::Vector3d& onto)
+{
+    return onto * (v.dot(onto) / onto.squaredNorm());
+}
+
 // Every operation in the data-loop shape, for the three libraries, from the
 // same random doubles: a and p from seed 11, b and q from seed 12, the
 // scalars (in [-10, 10]) from seed 13.
@@ -637,6 +660,12 @@ struct DataLoops {
         binary(
             "cross", a, b, [](const Vector& x, const Vector& y) { return geometry::cross(x, y); },
             [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return crossOf(x, y); });
+        binary(
+            "reflect", a, b, [](const Vector& x, const Vector& y) { return geometry::reflect(x, y); },
+            [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return reflectOf(x, y); });
+        binary(
+            "project", a, b, [](const Vector& x, const Vector& y) { return geometry::project(x, y); },
+            [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return projectOf(x, y); });
         binary(
             "lerp", p, q, [](const Point& x, const Point& y) { return geometry::lerp(x, y, 0.25); },
             [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return lerpOf(x, y, 0.25); });
@@ -732,6 +761,50 @@ struct DataLoops {
             out[i] = ea[i];
             out[i].normalize();
         });
+
+        // Quaternion arithmetic: out[i] = q[i] op r[j] (q and r from seeds 14
+        // and 15), against GLM's dquat and Eigen's coefficient vectors.
+        using geometry::Quaternion;
+        const auto quaternions = [](unsigned seed) {
+            return operands<Quaternion>(seed, 4, [](const double* d) { return Quaternion(d[0], d[1], d[2], d[3]); });
+        };
+        const auto qa = quaternions(14), qb = quaternions(15);
+        std::vector<glm::dquat> gqa, gqb;
+        std::vector<Eigen::Quaterniond> eqa, eqb;
+        for (std::size_t i = 0; i < kOperands; ++i) {
+            gqa.emplace_back(qa[i].w, qa[i].x, qa[i].y, qa[i].z);
+            gqb.emplace_back(qb[i].w, qb[i].x, qb[i].y, qb[i].z);
+            eqa.emplace_back(qa[i].w, qa[i].x, qa[i].y, qa[i].z);
+            eqb.emplace_back(qb[i].w, qb[i].x, qb[i].y, qb[i].z);
+        }
+        registerData<double>("quaternion dot/project", [qa, qb](Out& out, std::size_t i, std::size_t j) {
+            out[i] = geometry::dot(qa[i], qb[j]);
+        });
+        registerData<double>("quaternion dot/glm",
+                             [gqa, gqb](Out& out, std::size_t i, std::size_t j) { out[i] = glm::dot(gqa[i], gqb[j]); });
+        registerData<double>("quaternion dot/eigen", [eqa, eqb](Out& out, std::size_t i, std::size_t j) {
+            out[i] = eqa[i].coeffs().dot(eqb[j].coeffs());
+        });
+        registerData<Quaternion>("q + r/project", [qa, qb](std::vector<Quaternion>& out, std::size_t i, std::size_t j) {
+            out[i] = qa[i] + qb[j];
+        });
+        registerData<glm::dquat>("q + r/glm", [gqa, gqb](std::vector<glm::dquat>& out, std::size_t i, std::size_t j) {
+            out[i] = gqa[i] + gqb[j];
+        });
+        registerData<Eigen::Quaterniond>(
+            "q + r/eigen", [eqa, eqb](std::vector<Eigen::Quaterniond>& out, std::size_t i, std::size_t j) {
+                out[i].coeffs() = eqa[i].coeffs() + eqb[j].coeffs();
+            });
+        registerData<Quaternion>("q * s/project", [qa, s](std::vector<Quaternion>& out, std::size_t i, std::size_t j) {
+            out[i] = qa[i] * s[j];
+        });
+        registerData<glm::dquat>("q * s/glm", [gqa, s](std::vector<glm::dquat>& out, std::size_t i, std::size_t j) {
+            out[i] = gqa[i] * s[j];
+        });
+        registerData<Eigen::Quaterniond>("q * s/eigen",
+                                         [eqa, s](std::vector<Eigen::Quaterniond>& out, std::size_t i, std::size_t j) {
+                                             out[i].coeffs() = eqa[i].coeffs() * s[j];
+                                         });
 
         // One point: out[i] = m . p[i], by multiply and by the operator.
         const Matrix4 m = projectMatrix();
