@@ -307,8 +307,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double distance(double fromX, double fromY, double
 
 // v - t*n per component, t = 2*dot(v, n): dot's order, then doubled by an
 // addition (exact, or infinite where 2 * dot overflows), each product and
-// difference rounded. One rendering: tuple.cpp and the inline reflect both
-// call this. Held by VectorFunctions.ReflectProjectAndTheirOrders.
+// difference rounded. Renderings: packed.h's reflected (x and y in two
+// lanes). Held by VectorFunctions.ReflectProjectAndTheirOrders and
+// InlineArithmetic.*.
 GEOMETRY_DETAIL_ALWAYS_INLINE Xyz reflected(const Xyz& v, const Xyz& n)
 {
     const double d = dot(v.x, v.y, v.z, n.x, n.y, n.z);
@@ -318,7 +319,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyz reflected(const Xyz& v, const Xyz& n)
 
 // s * onto per component, s = dot(v, onto) / dot(onto, onto) (a true
 // division); (+0, +0, +0) where dot(onto, onto) is zero, exactly or by
-// underflow (tested on the bits). One rendering, as for reflected.
+// underflow (tested on the bits). Renderings: packed.h's projected, and
+// acrossPlane on it; held as reflected is.
 GEOMETRY_DETAIL_ALWAYS_INLINE Xyz projected(const Xyz& v, const Xyz& onto)
 {
     const double squared = dot(onto.x, onto.y, onto.z, onto.x, onto.y, onto.z);

@@ -276,6 +276,44 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double dot(double ax, double ay, double az, double
 #endif
 }
 
+// orders.h's reflected: dot above, t = d + d, then v - t*n with x and y in
+// one multiply and one subtraction.
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz reflected(const Xyz& v, const Xyz& n)
+{
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+    const double d = dot(v.x, v.y, v.z, n.x, n.y, n.z);
+    const double t = pin(d + d);
+    const Lanes2 xy = pin(pin(Lanes2{v.x, v.y}) - pin(pin(Lanes2{t, t}) * pin(Lanes2{n.x, n.y})));
+    return {xy[0], xy[1], pin(pin(v.z) - pin(t * pin(n.z)))};
+#else
+    return detail::reflected(v, n);
+#endif
+}
+
+// orders.h's projected: the two dots above, the same zero test on the bits
+// and the same true division, then s * onto with x and y in one multiply.
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz projected(const Xyz& v, const Xyz& onto)
+{
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+    const double squared = dot(onto.x, onto.y, onto.z, onto.x, onto.y, onto.z);
+    if (isZero(squared)) {
+        return {0.0, 0.0, 0.0};
+    }
+    const double s = pin(pin(dot(v.x, v.y, v.z, onto.x, onto.y, onto.z)) / pin(squared));
+    const Lanes2 xy = pin(pin(Lanes2{s, s}) * pin(Lanes2{onto.x, onto.y}));
+    return {xy[0], xy[1], pin(s * pin(onto.z))};
+#else
+    return detail::projected(v, onto);
+#endif
+}
+
+// orders.h's acrossPlane: v - projected(v, n), x and y in one subtraction.
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz acrossPlane(const Xyz& v, const Xyz& n)
+{
+    const Xyz p = lanes::projected(v, n);
+    return differences(v.x, v.y, v.z, p.x, p.y, p.z);
+}
+
 // orders.h's normalize: the same sum of squares, the same range test and
 // the same rare path (normalizeRescaled, out of line), and the same true
 // divisions, packed. The divider is the slow part, and a packed division

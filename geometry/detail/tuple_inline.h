@@ -281,19 +281,19 @@ GEOMETRY_DETAIL_INLINE_DEFINITION double lerp(double a, double b, double t)
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector reflect(const Vector& v, const Vector& n)
 {
-    const detail::Xyz r = detail::reflected({v.x, v.y, v.z}, {n.x, n.y, n.z});
+    const detail::Xyz r = detail::lanes::reflected({v.x, v.y, v.z}, {n.x, n.y, n.z});
     return Vector(r.x, r.y, r.z);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector project(const Vector& v, const Vector& onto)
 {
-    const detail::Xyz r = detail::projected({v.x, v.y, v.z}, {onto.x, onto.y, onto.z});
+    const detail::Xyz r = detail::lanes::projected({v.x, v.y, v.z}, {onto.x, onto.y, onto.z});
     return Vector(r.x, r.y, r.z);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector projectOnPlane(const Vector& v, const Vector& n)
 {
-    const detail::Xyz r = detail::acrossPlane({v.x, v.y, v.z}, {n.x, n.y, n.z});
+    const detail::Xyz r = detail::lanes::acrossPlane({v.x, v.y, v.z}, {n.x, n.y, n.z});
     return Vector(r.x, r.y, r.z);
 }
 
