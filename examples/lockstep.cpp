@@ -1,12 +1,13 @@
 // A lockstep simulation, as a game that runs the same simulation on every
 // player's machine would write it: sixteen balls fall under gravity, slow
-// down in the air, bounce on a sloping floor, and are carried a little way
-// round the vertical through the centre every step, as on a turntable. After
-// the last step the program prints one hash of the final state; every
+// down in the air, bounce on a sloping floor, spin, and are carried a little
+// way round the vertical through the centre every step, as on a turntable.
+// After the last step the program prints one hash of the final state; every
 // machine must print the same one.
 //
 // Every computation goes through the library's operators and functions
-// (p + v * dt, v * s, -v, dot, length, Matrix4 * Point, rotation): the
+// (p + v * dt, v * s, -v, dot, length, Matrix4 * Point, rotation, and for
+// the spin the quaternion product, q + r, q * s and normalized): the
 // program does no floating-point arithmetic of its own. So its hash is the
 // same on every platform, whatever flags it is built with: the tests build
 // it as the project builds its programs and again with
@@ -14,6 +15,7 @@
 // natively), and check both hashes against one committed value. (Linking
 // with -Ofast also makes the CPU flush subnormal numbers to zero; nothing
 // here comes near them, see docs/deterministic-programs.md.)
+#include <geometry/quaternion.h>
 #include <geometry/rotation.h>
 #include <geometry/state.h>
 #include <geometry/transform.h>
@@ -29,21 +31,25 @@
 namespace {
 
 using geometry::Point;
+using geometry::Quaternion;
 using geometry::Vector;
 
 constexpr int bodyCount = 16;
 constexpr int stepCount = 4000;
-constexpr double dt = 0.0078125;  // 1/128 s per step
+constexpr double dt = 0.0078125;       // 1/128 s per step
+constexpr double halfDt = 0.00390625;  // dt / 2, for the spin's integration
 
 constexpr double airDrag = 0.05;      // deceleration per (m/s)^2
 constexpr double bounceLoss = 1.7;    // 1 + restitution: 70 % of the speed into the floor comes back
 constexpr double turnPerStep = 0.25;  // degrees
 
-// The simulation's whole state. Kept as two arrays so that stableHash can
+// The simulation's whole state. Kept as arrays so that stableHash can
 // take each in one call.
 struct World {
     std::array<Point, bodyCount> positions;
     std::array<Vector, bodyCount> velocities;
+    std::array<Quaternion, bodyCount> orientations;
+    std::array<Vector, bodyCount> spins;  // angular velocities, radians per second
 };
 
 // The same start on every machine: small integers, which convert to double
@@ -55,6 +61,8 @@ World startingWorld()
         const int row = i / 4;  // four rows of four
         world.positions[i] = Point(i % 4, 2 + i % 3, row);
         world.velocities[i] = Vector(i % 5 - 2, 1 + i % 4, 2 - i % 3);
+        world.orientations[i] = Quaternion();
+        world.spins[i] = Vector(i % 3, 1 - i % 2, i % 4 - 1);
     }
     return world;
 }
@@ -65,6 +73,12 @@ void step(World& world, const Vector& gravity, const Point& floorPoint, const Ve
     for (int i = 0; i < bodyCount; ++i) {
         Point& p = world.positions[i];
         Vector& v = world.velocities[i];
+        Quaternion& q = world.orientations[i];
+        const Vector& w = world.spins[i];
+
+        // The spin: dq/dt = (0, w) q / 2, one explicit step, then back to a
+        // unit quaternion.
+        q = geometry::normalized(q + Quaternion(0, w.x, w.y, w.z) * q * halfDt);
 
         // Gravity, and air drag against the motion growing with the square
         // of the speed: a = g - v |v| k.
@@ -111,7 +125,8 @@ int main()
         step(world, gravity, centre, floorNormal, turn);
     }
 
-    const std::uint64_t hash = geometry::stableHash(world.velocities, geometry::stableHash(world.positions));
+    std::uint64_t hash = geometry::stableHash(world.velocities, geometry::stableHash(world.positions));
+    hash = geometry::stableHash(world.orientations, hash);
     std::printf("state hash: %016" PRIx64 "\n", hash);
     // The hash is the program's result: if it did not reach standard output
     // (a full disk, a closed pipe), say so and fail.
