@@ -12,14 +12,10 @@
 // source is compiled with the library's exact options), their loads and
 // stores, and the choice among them at run time; every lane operation is
 // packed.h's. Two lanes: SSE2 on x86, NEON on AArch64. Four: AVX, compiled
-// function by function for it and chosen when the CPU has it.
-#ifdef GEOMETRY_DETAIL_PACKED_LANES
-#define GEOMETRY_HAVE_TWO_LANES 1
-#endif
-#ifdef GEOMETRY_DETAIL_AVX_RENDERINGS
-#define GEOMETRY_HAVE_AVX 1
-#endif
-#if defined(__AVX__) && defined(GEOMETRY_HAVE_AVX)
+// function by function for it and chosen when the CPU has it: where
+// packed.h has the renderings (GEOMETRY_DETAIL_PACKED_LANES,
+// GEOMETRY_DETAIL_AVX_RENDERINGS).
+#if defined(__AVX__) && defined(GEOMETRY_DETAIL_AVX_RENDERINGS)
 // The library is compiled for CPUs with AVX, so every CPU it runs on has the
 // widest kernel it contains: its calls go straight there, with nothing to
 // choose at run time.
@@ -81,7 +77,7 @@ double divideScalar(double x, double y, double z, double length, double* quotien
 // normalize, and on many CPUs a packed division takes it no longer than a
 // single one.
 
-#ifdef GEOMETRY_HAVE_TWO_LANES
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
 using detail::lanes::Lanes2;
 
 void store(double* p, Lanes2 v)
@@ -132,7 +128,7 @@ double divideTwoLanes(double x, double y, double z, double length, double* quoti
 }
 #endif
 
-#ifdef GEOMETRY_HAVE_AVX
+#ifdef GEOMETRY_DETAIL_AVX_RENDERINGS
 __attribute__((target("avx"))) void productAvx(const Elements& a, const Elements& b, Elements& out)
 {
     __m256d result[4];
@@ -207,12 +203,12 @@ Table findAvailable()
 {
     Table table = {};
     table.kernels[table.count++] = {"scalar", productScalar, transformScalar, transformThreeScalar, divideScalar};
-#if defined(GEOMETRY_HAVE_TWO_LANES) && defined(__aarch64__)
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__aarch64__)
     table.kernels[table.count++] = {"neon", productTwoLanes, transformTwoLanes, transformThreeTwoLanes, divideTwoLanes};
-#elif defined(GEOMETRY_HAVE_TWO_LANES)
+#elif defined(GEOMETRY_DETAIL_PACKED_LANES)
     table.kernels[table.count++] = {"sse2", productTwoLanes, transformTwoLanes, transformThreeTwoLanes, divideTwoLanes};
 #endif
-#ifdef GEOMETRY_HAVE_AVX
+#ifdef GEOMETRY_DETAIL_AVX_RENDERINGS
     if (cpuHasAvx()) {
         table.kernels[table.count++] = {"avx", productAvx, transformAvx, transformThreeAvx, divideAvx};
     }
