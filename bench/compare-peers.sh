@@ -42,7 +42,8 @@ operations = ["product", "point", "million points", "cross", "dot", "two-point v
 # (row, the project's benchmark, the peers' benchmark) of the data-loop shape.
 data_loops = [(op, op, op) for op in ("p + v", "p - v", "q - p", "v + w", "v - w", "-v", "v * s", "s * v", "v / s",
                                       "p += v", "v += w", "v -= w", "v *= s", "v /= s", "length", "distance", "lerp",
-                                      "cross", "reflect", "project", "q + r", "q * s")] + [
+                                      "cross", "reflect", "project", "projectOnPlane", "q + r", "q - r", "q * s",
+                                      "square root", "scalar lerp")] + [
     ("quaternion dot", "quaternion dot", "quaternion dot"),
     ("dot", "dot loop", "dot loop"),
     ("normalize", "normalize loop", "normalize loop"),

@@ -2,6 +2,7 @@
 // benchmark is named "operation/library" so that the script can pair them.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstddef>
 #include <random>
 #include <string>
@@ -606,6 +607,15 @@ Eigen::Vector3d projectOf(const Eigen::Vector3d& v, const Eigen::Vector3d& onto)
     return onto * (v.dot(onto) / onto.squaredNorm());
 }
 
+glm::dvec3 acrossOf(const glm::dvec3& v, const glm::dvec3& n)
+{
+    return v - glm::proj(v, n);
+}
+Eigen::Vector3d acrossOf(const Eigen::Vector3d& v, const Eigen::Vector3d& n)
+{
+    return v - projectOf(v, n);
+}
+
 // Every operation in the data-loop shape, for the three libraries, from the
 // same random doubles: a and p from seed 11, b and q from seed 12, the
 // scalars (in [-10, 10]) from seed 13.
@@ -666,6 +676,9 @@ struct DataLoops {
         binary(
             "project", a, b, [](const Vector& x, const Vector& y) { return geometry::project(x, y); },
             [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return projectOf(x, y); });
+        binary(
+            "projectOnPlane", a, b, [](const Vector& x, const Vector& y) { return geometry::projectOnPlane(x, y); },
+            [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return acrossOf(x, y); });
         binary(
             "lerp", p, q, [](const Point& x, const Point& y) { return geometry::lerp(x, y, 0.25); },
             [](const auto& x, const auto& y) -> std::decay_t<decltype(x)> { return lerpOf(x, y, 0.25); });
@@ -738,6 +751,24 @@ struct DataLoops {
                              [ga, gb](Out& out, std::size_t i, std::size_t j) { out[i] = glm::dot(ga[i], gb[j]); });
         registerData<double>("dot loop/eigen",
                              [ea, eb](Out& out, std::size_t i, std::size_t j) { out[i] = ea[i].dot(eb[j]); });
+        // The scalars: the root (the peers take the C library's, inline as
+        // the instruction under -fno-math-errno or a call otherwise) and the
+        // interpolation of doubles.
+        registerData<double>("square root/project",
+                             [s](Out& out, std::size_t i, std::size_t) { out[i] = geometry::squareRoot(s[i] + 10.0); });
+        registerData<double>("square root/glm",
+                             [s](Out& out, std::size_t i, std::size_t) { out[i] = glm::sqrt(s[i] + 10.0); });
+        registerData<double>("square root/eigen",
+                             [s](Out& out, std::size_t i, std::size_t) { out[i] = std::sqrt(s[i] + 10.0); });
+        registerData<double>("scalar lerp/project", [a, b, s](Out& out, std::size_t i, std::size_t j) {
+            out[i] = geometry::lerp(a[i].x, b[j].x, s[i]);
+        });
+        registerData<double>("scalar lerp/glm", [ga, gb, s](Out& out, std::size_t i, std::size_t j) {
+            out[i] = glm::mix(ga[i].x, gb[j].x, s[i]);
+        });
+        registerData<double>("scalar lerp/eigen", [ea, eb, s](Out& out, std::size_t i, std::size_t j) {
+            out[i] = ea[i].x() + (eb[j].x() - ea[i].x()) * s[i];
+        });
         registerData<double>("length/project",
                              [a](Out& out, std::size_t i, std::size_t) { out[i] = geometry::length(a[i]); });
         registerData<double>("length/glm", [ga](Out& out, std::size_t i, std::size_t) { out[i] = glm::length(ga[i]); });
@@ -794,6 +825,16 @@ struct DataLoops {
         registerData<Eigen::Quaterniond>(
             "q + r/eigen", [eqa, eqb](std::vector<Eigen::Quaterniond>& out, std::size_t i, std::size_t j) {
                 out[i].coeffs() = eqa[i].coeffs() + eqb[j].coeffs();
+            });
+        registerData<Quaternion>("q - r/project", [qa, qb](std::vector<Quaternion>& out, std::size_t i, std::size_t j) {
+            out[i] = qa[i] - qb[j];
+        });
+        registerData<glm::dquat>("q - r/glm", [gqa, gqb](std::vector<glm::dquat>& out, std::size_t i, std::size_t j) {
+            out[i] = gqa[i] - gqb[j];
+        });
+        registerData<Eigen::Quaterniond>(
+            "q - r/eigen", [eqa, eqb](std::vector<Eigen::Quaterniond>& out, std::size_t i, std::size_t j) {
+                out[i].coeffs() = eqa[i].coeffs() - eqb[j].coeffs();
             });
         registerData<Quaternion>("q * s/project", [qa, s](std::vector<Quaternion>& out, std::size_t i, std::size_t j) {
             out[i] = qa[i] * s[j];
