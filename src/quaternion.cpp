@@ -232,8 +232,9 @@ Quaternion& operator*=(Quaternion& q, double s)
 Quaternion nlerp(const Quaternion& q, const Quaternion& r, double t)
 {
     const double d = dot(q, r);
-    const Quaternion to = d < 0.0 ? Quaternion(-r.w, -r.x, -r.y, -r.z) : r;
-    Quaternion between(q.w + (to.w - q.w) * t, q.x + (to.x - q.x) * t, q.y + (to.y - q.y) * t, q.z + (to.z - q.z) * t);
+    const Quaternion to = d < 0.0 ? -r : r;
+    // Each component a + (b - a) * t: the tuple lerp's order.
+    Quaternion between = componentwise(detail::Interpolation(), &q.w, &to.w, t);
     between.normalize();
     return between;
 }
