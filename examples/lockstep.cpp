@@ -7,7 +7,8 @@
 //
 // Every computation goes through the library's operators and functions
 // (p + v * dt, v * s, -v, dot, length, Matrix4 * Point, rotation, and for
-// the spin the quaternion product, q + r, q * s and normalized): the
+// the spin the quaternion product, q + r, q * s and normalized, and for
+// the heading Quaternion::lookRotation): the
 // program does no floating-point arithmetic of its own. So its hash is the
 // same on every platform, whatever flags it is built with: the tests build
 // it as the project builds its programs and again with
@@ -50,6 +51,9 @@ struct World {
     std::array<Vector, bodyCount> velocities;
     std::array<Quaternion, bodyCount> orientations;
     std::array<Vector, bodyCount> spins;  // angular velocities, radians per second
+    // Where each ball's face looks: its +z along the velocity, its +y as
+    // near the vertical as that allows.
+    std::array<Quaternion, bodyCount> headings;
 };
 
 // The same start on every machine: small integers, which convert to double
@@ -102,6 +106,8 @@ void step(World& world, const Vector& gravity, const Point& floorPoint, const Ve
         // floor stays as it is).
         p = turn * p;
         v = turn * v;
+
+        world.headings[i] = Quaternion::lookRotation(v, Vector(0, 1, 0));
     }
 }
 
@@ -127,6 +133,7 @@ int main()
 
     std::uint64_t hash = geometry::stableHash(world.velocities, geometry::stableHash(world.positions));
     hash = geometry::stableHash(world.orientations, hash);
+    hash = geometry::stableHash(world.headings, hash);
     std::printf("state hash: %016" PRIx64 "\n", hash);
     // The hash is the program's result: if it did not reach standard output
     // (a full disk, a closed pipe), say so and fail.

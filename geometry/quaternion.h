@@ -75,6 +75,32 @@ public:
     /// involved, the division u). A NaN in the block gives NaN.
     static Quaternion fromMatrix(const Matrix4& m);
 
+    /// The rotation that turns from's direction into to's (only directions
+    /// matter; w is not read): the shortest one, about from x to, unless
+    /// the directions are within a sine of 2^-40 of antiparallel, where the
+    /// shortest one's axis is ill-conditioned. There it is a half turn about
+    /// a unit axis perpendicular to from, fixed by from alone (from x e for
+    /// the coordinate axis e of from's smallest component, the first of
+    /// equals in x, y, z), followed by the shortest rotation from -from to
+    /// to. A zero vector gives the identity; an infinite or NaN component,
+    /// NaN in all four. The norm is within 4u of 1, and turning the exact
+    /// unit from by the result gives the exact unit to within 32u per
+    /// component (docs/rotations.md has the orders and the bound).
+    static Quaternion fromTo(const Vector& from, const Vector& to);
+
+    /// The rotation that turns (0, 0, 1) into forward's direction and
+    /// (0, 1, 0) into the direction of up's part perpendicular to forward
+    /// (w is not read): the frame x = up x forward, z = forward, y = z x x,
+    /// each made unit, as fromMatrix() then normalize() turn it into a
+    /// quaternion. Where up is zero or within a sine of 2^-40 of parallel to
+    /// forward (either way) it gives no direction, and the result is
+    /// fromTo((0, 0, 1), forward). A zero forward gives the identity; an
+    /// infinite or NaN component, NaN in all four. The norm is within 4u of
+    /// 1; both turned axes are within 32u per component of the exact ones
+    /// on every sampled pair (largest seen under 5u), though the worst-case
+    /// sum of the steps' bounds is 43u (docs/rotations.md).
+    static Quaternion lookRotation(const Vector& forward, const Vector& up);
+
     /// Scales this quaternion to norm 1 and returns the norm before:
     /// n = sqrt(((w*w + x*x) + y*y) + z*z), then w / n, x / n, y / n, z / n,
     /// true divisions, as Vector::normalize does for three components. A

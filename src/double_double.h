@@ -77,6 +77,29 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void fastTwoSum(double a, double b, double& sum, d
     error = b - (sum - a);
 }
 
+// a * b - c * d, rounded from its double-double: with p + pe = a * b and
+// q + qe = c * d exactly (Dekker) and s + se = p - q exactly (TwoSum), the
+// result is s + ((pe - qe) + se). Error, with u = 2^-53 and D the exact
+// value: within u |D| + 3.01 u^2 (|a * b| + |c * d|). Where T = (pe - qe) + se
+// exactly, |pe| + |qe| <= u (|p| + |q|) and |se| <= u |s| <= u (|p| + |q|),
+// so the two roundings of the parenthesis miss T by at most
+// (3 + u) u^2 (|p| + |q|), and the last rounding adds u |D| plus u times
+// that. Under |a|, |b|, |c|, |d| < 2^996 (split's range), and with no
+// product of halves below 2^-1022: otherwise a few units of 2^-1074 more.
+GEOMETRY_DETAIL_ALWAYS_INLINE double differenceOfProducts(double a, double b, double c, double d)
+{
+    double p = 0.0;
+    double pe = 0.0;
+    double q = 0.0;
+    double qe = 0.0;
+    exactProduct(split(a), split(b), p, pe);
+    exactProduct(split(c), split(d), q, qe);
+    double s = 0.0;
+    double se = 0.0;
+    twoSum(p, -q, s, se);
+    return s + ((pe - qe) + se);
+}
+
 }  // namespace detail
 }  // namespace geometry
 
