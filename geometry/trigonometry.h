@@ -1,7 +1,7 @@
 /// \file
-/// Sine and cosine of a double, correctly rounded.
+/// Sine, cosine and arctangent of doubles, correctly rounded.
 ///
-/// Each result is the exact sine or cosine of the argument rounded to the
+/// Each result is the exact value of the function rounded to the
 /// nearest double, ties to even, for every double: the same bits as any
 /// correct implementation gives, whatever the compiler, C library or CPU.
 /// Only IEEE additions, subtractions, multiplications and divisions,
@@ -12,7 +12,9 @@
 /// - sine(+-0) is +-0 and cosine(+-0) is 1;
 /// - +-infinity and NaN give NaN;
 /// - any finite argument, subnormal or up to 1.797e308, is reduced exactly
-///   enough modulo pi/2.
+///   enough modulo pi/2;
+/// - arcTangent and arcTangent2 take every double (pair of doubles), with
+///   the special values of IEEE 754 and C's Annex F, listed at each.
 ///
 /// The functions keep no state and read only constant tables: safe to call
 /// from any thread.
@@ -29,6 +31,26 @@ double cosine(double radians);
 /// Both at once, sharing the argument reduction: s = sine(radians) and
 /// c = cosine(radians).
 void sineCosine(double radians, double& s, double& c);
+
+/// The arctangent of x in radians, in [-pi/2, pi/2], correctly rounded.
+///
+/// arcTangent(+-0) is +-0, arcTangent(+-infinity) is +-pi/2 (the nearest
+/// double), NaN gives NaN. The same as arcTangent2(x, 1.0) for every x.
+double arcTangent(double x);
+
+/// The angle of the point (x, y) from the positive x axis, in [-pi, pi],
+/// correctly rounded: atan(y / x) in the right quadrant, with the quotient
+/// never rounded (so tiny y over huge x gives the correctly rounded
+/// subnormal or zero).
+///
+/// With each constant the nearest double to it, and the sign of the result
+/// that of y (zeros included): (+-0, +0) is +-0 and (+-0, -0) is +-pi;
+/// (+-0, x) is +-0 for x > 0 and +-pi for x < 0; (y, +-0) is +-pi/2 for
+/// y != 0; (y, +infinity) is +-0 and (y, -infinity) +-pi for finite y;
+/// (+-infinity, x) is +-pi/2 for finite x; (+-infinity, +infinity) is
+/// +-pi/4 and (+-infinity, -infinity) +-3 pi/4. A NaN among the arguments
+/// gives NaN.
+double arcTangent2(double y, double x);
 
 }  // namespace geometry
 

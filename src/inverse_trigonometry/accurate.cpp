@@ -1,0 +1,327 @@
+// The arctangent's exact quotient's path and accurate path: integers and
+// the fixed point of the sine and cosine's accurate path
+// (trigonometry/fixed_point.h), with an error bound counted in units of the
+// last bit and an exact rounding test. Out of line: few arguments come here.
+#include <cstdint>
+
+#include "geometry/detail/bits.h"
+#include "inverse_trigonometry/arc_tangent.h"
+#include "inverse_trigonometry/tables.h"
+#include "trigonometry/fixed_point.h"
+#include "trigonometry/integer_reduction.h"
+#include "trigonometry/tables.h"
+
+namespace geometry {
+namespace inverse_trigonometry {
+
+namespace {
+
+using trigonometry::addTo;
+using trigonometry::allZero;
+using trigonometry::Argument;
+using trigonometry::Fixed;
+using trigonometry::less;
+using trigonometry::Limb;
+using trigonometry::minus;
+using trigonometry::nearestDouble;
+using trigonometry::plusUnits;
+using trigonometry::times;
+using trigonometry::Wide;
+using trigonometry::zero;
+
+// v = mantissa * 2^exponent with 2^52 <= mantissa < 2^53, for finite v > 0
+// (subnormals normalized).
+Argument normalized(double v)
+{
+    const std::uint64_t bits = detail::bitsOf(v);
+    const int field = detail::exponentField(bits);
+    if (field != 0) {
+        return {(bits & detail::mantissaMask) | (std::uint64_t{1} << 52), field - 1075};
+    }
+    std::uint64_t mantissa = bits & detail::mantissaMask;
+    int exponent = -1074;
+    while ((mantissa >> 52) == 0) {
+        mantissa <<= 1;
+        --exponent;
+    }
+    return {mantissa, exponent};
+}
+
+// A nonnegative integer below 2^128, least significant limb first.
+struct Integer {
+    Limb limb[4];
+};
+
+// value * 2^shift, for value * 2^shift < 2^128 (0 <= shift <= 64).
+Integer shifted(std::uint64_t value, int shift)
+{
+    Integer r = {};
+    const int whole = shift / 32;
+    const int bits = shift % 32;
+    Wide carry = 0;
+    for (int i = 0; i < 3 && i + whole < 4; ++i) {
+        const Wide part = i < 2 ? static_cast<Limb>(value >> (32 * i)) : 0;
+        const Wide moved = (part << bits) | carry;
+        r.limb[i + whole] = static_cast<Limb>(moved);
+        carry = moved >> 32;
+    }
+    return r;
+}
+
+// a * k (below 2^128).
+Integer timesSmall(const Integer& a, Limb k)
+{
+    Integer r = {};
+    Wide carry = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Wide product = static_cast<Wide>(a.limb[i]) * k + carry;
+        r.limb[i] = static_cast<Limb>(product);
+        carry = product >> 32;
+    }
+    return r;
+}
+
+Integer sum(const Integer& a, const Integer& b)
+{
+    Integer r = {};
+    Wide carry = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Wide s = static_cast<Wide>(a.limb[i]) + b.limb[i] + carry;
+        r.limb[i] = static_cast<Limb>(s);
+        carry = s >> 32;
+    }
+    return r;
+}
+
+// a - b for a >= b.
+Integer difference(const Integer& a, const Integer& b)
+{
+    Integer r = {};
+    Wide borrow = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Wide value = static_cast<Wide>(a.limb[i]) - b.limb[i] - borrow;
+        r.limb[i] = static_cast<Limb>(value);
+        borrow = (value >> 32) != 0 ? 1 : 0;
+    }
+    return r;
+}
+
+bool below(const Integer& a, const Integer& b)
+{
+    for (int i = 3; i >= 0; --i) {
+        if (a.limb[i] != b.limb[i]) {
+            return a.limb[i] < b.limb[i];
+        }
+    }
+    return false;
+}
+
+// floor(numerator / denominator * 2^bits) into quotient, in units u, for
+// numerator < 2 denominator < 2^127 and 0 <= bits <= 32 Words: restoring
+// division, one bit at a time. True when it is exact (no remainder).
+template <int Words>
+bool quotientOf(const Integer& numerator, const Integer& denominator, int bits, Fixed<Words>& quotient)
+{
+    quotient = zero<Words>();
+    Integer remainder = numerator;
+    for (int bit = bits; bit >= 0; --bit) {
+        if (bit != bits) {
+            remainder = sum(remainder, remainder);
+        }
+        if (!below(remainder, denominator)) {
+            remainder = difference(remainder, denominator);
+            quotient.limb[bit / 32] |= Limb{1} << (bit % 32);
+        }
+    }
+    for (Limb l : remainder.limb) {
+        if (l != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The nearest double to a value strictly between Q 2^e and (Q + 1) 2^e,
+// for 2^58 <= Q < 2^62 and the value below 2^-60. Never a tie: the value
+// is not a multiple of 2^e, so the first dropped bit alone decides.
+double nearestAbove(std::uint64_t q, int e)
+{
+    int lead = 61;
+    while ((q >> lead) == 0) {
+        --lead;
+    }
+    const int exponent = lead + e;  // the value lies in [2^exponent, 2^(exponent + 1))
+    const int shift = exponent >= -1022 ? lead - 52 : -1074 - e;
+    if (shift > 63) {
+        return 0.0;  // below 2^(lead + 1 + e) <= 2^-1075
+    }
+    std::uint64_t kept = q >> shift;
+    kept += (q >> (shift - 1)) & 1;
+    const std::uint64_t bits =
+        exponent >= -1022 ? (static_cast<std::uint64_t>(exponent + 1023) << 52) + (kept - (std::uint64_t{1} << 52))
+                          : kept;  // a subnormal, or the smallest normal number after rounding up
+    return detail::fromBits(bits);
+}
+
+// One accurate level: |arcTangent2| of the octant within errorUnits units
+// u = 2^(-32 Words) of value.
+//
+// q = n / m = (an / am) 2^d exactly (d <= 0). With i = round(64 q) (0 when
+// d < -8) and c = i / 64, atan q = atan c + atan t, t = (q - c) / (1 + q c)
+// = (64 A - i B) / (64 B + i A) for the integers A = an 2^(d + 8) and
+// B = am 2^8 (all below 2^69); for i = 0, t = q. |t| <= 2^-7 (1 + 2^-40).
+// - t: the quotient's floor, within 1 u.
+// - t^2: within 2 |t| + 1 < 1.02 u; each power t^(2k + 1) the one before
+//   times t^2 (floor), within e' <= e 2^-14 + 1.02 |t| + 1, so every power
+//   within 1.01 u; each term its power divided by 2k + 1 (floor), within
+//   2.01 u (the first, t itself, within 1 u).
+// - The loop stops at the first power computed as 0: that power is below
+//   1.01 u, and with all after it the terms dropped are below 1.02 u.
+// - atan c truncated from the table: below 1 u.
+// So atan q is within 2.01 terms + 2.02 < 2 terms + 3 units (terms <= 98;
+// there are at most 76). The base (pi/2 or pi, 2 or 4 times pi/4
+// truncated) adds 2 or 4 u.
+template <int Words>
+struct Approximation {
+    Fixed<Words> value;
+    Limb errorUnits;
+};
+
+template <int Words>
+void approximate(const Octant& octant, Approximation<Words>& out)
+{
+    const Argument an = normalized(octant.n);
+    const Argument am = normalized(octant.m);
+    const int d = an.exponent - am.exponent;
+    int i = 0;
+    if (d >= -8) {
+        i = static_cast<int>(octant.n / octant.m * 64.0 + 0.5);
+    }
+    Fixed<Words> t = zero<Words>();
+    bool tNegative = false;
+    if (i == 0) {
+        const int bits = 32 * Words + d;
+        if (bits >= 0) {
+            quotientOf(shifted(an.mantissa, 0), shifted(am.mantissa, 0), bits, t);
+        }
+    } else {
+        const Integer a = shifted(an.mantissa, d + 8);
+        const Integer b = shifted(am.mantissa, 8);
+        const Integer a64 = shifted(an.mantissa, d + 14);
+        const Integer ib = timesSmall(b, static_cast<Limb>(i));
+        tNegative = below(a64, ib);
+        const Integer numerator = tNegative ? difference(ib, a64) : difference(a64, ib);
+        const Integer denominator = sum(shifted(am.mantissa, 14), timesSmall(a, static_cast<Limb>(i)));
+        quotientOf(numerator, denominator, 32 * Words, t);
+    }
+
+    Fixed<Words> positive = zero<Words>();
+    for (int k = 0; k < Words; ++k) {
+        positive.limb[Words - 1 - k] = tables::kArcTangentFixed[i][k];
+    }
+    Fixed<Words> negative = zero<Words>();
+    const Fixed<Words> square = times(t, t);
+    Fixed<Words> power = t;
+    Limb terms = 0;
+    while (!allZero(power)) {
+        const Fixed<Words> term = terms == 0 ? power : trigonometry::dividedBy(power, 2 * terms + 1);
+        const bool termNegative = ((terms & 1) != 0) != tNegative;
+        addTo(termNegative ? negative : positive, term);
+        ++terms;
+        power = times(power, square);
+    }
+    Fixed<Words> value = minus(positive, negative);
+    Limb errorUnits = 2 * terms + 3;
+
+    if (octant.swapped || octant.xNegative) {
+        Fixed<Words> quarter = zero<Words>();
+        for (int k = 0; k < Words; ++k) {
+            quarter.limb[Words - 1 - k] = trigonometry::tables::kPiOverFour[k];
+        }
+        Fixed<Words> base = quarter;
+        addTo(base, quarter);  // pi/2
+        errorUnits += 2;
+        if (!octant.swapped) {
+            addTo(base, base);  // pi
+            errorUnits += 2;
+        }
+        if (octant.swapped && octant.xNegative) {
+            addTo(base, value);
+            value = base;
+        } else {
+            value = minus(base, value);
+        }
+    }
+    out.value = value;
+    out.errorUnits = errorUnits;
+}
+
+template <int Words>
+bool level(const Octant& octant, double& result)
+{
+    Approximation<Words> a;
+    approximate(octant, a);
+    Fixed<Words> error = zero<Words>();
+    error.limb[0] = a.errorUnits;
+    result = 0.0;
+    if (less(a.value, plusUnits(error, a.errorUnits))) {
+        return false;  // too small to say anything
+    }
+    result = nearestDouble(a.value);
+    return nearestDouble(minus(a.value, error)) == nearestDouble(plusUnits(a.value, a.errorUnits));
+}
+
+bool firstOctantTiny(const Octant& octant)
+{
+    return !octant.swapped && !octant.xNegative && normalized(octant.n).exponent - normalized(octant.m).exponent <= -64;
+}
+
+}  // namespace
+
+// q = n / m = (an / am) 2^d with d <= -64, so q < 2^(d + 1) <= 2^-63. With
+// v = an 2^60 / am in (2^59, 2^61), atan(q) 2^(60 - d) = v - delta,
+// 0 < delta < v q^2 / 3 < 2^-66. Where v is not an integer its fraction is
+// at least 1 / am > 2^-53 > delta, so floor(v - delta) is floor(v), less 1
+// where v is an integer; and v - delta is never an integer. Its bits and a
+// nonzero rest give the rounding.
+double arcTangentOfTinyQuotient(double n, double m)
+{
+    const Argument an = normalized(n);
+    const Argument am = normalized(m);
+    const int d = an.exponent - am.exponent;
+    Fixed<2> v;
+    const bool exact = quotientOf(shifted(an.mantissa, 0), shifted(am.mantissa, 0), 60, v);
+    std::uint64_t q = static_cast<std::uint64_t>(v.limb[0]) | static_cast<std::uint64_t>(v.limb[1]) << 32;
+    if (exact) {
+        --q;
+    }
+    return nearestAbove(q, d - 60);
+}
+
+bool accurateLevel(const Octant& octant, int words, double& result)
+{
+    if (firstOctantTiny(octant)) {
+        result = arcTangentOfTinyQuotient(octant.n, octant.m);
+        return true;
+    }
+    return words == 8 ? level<8>(octant, result) : words == 16 ? level<16>(octant, result) : level<32>(octant, result);
+}
+
+int accurateValue(const Octant& octant, double& result)
+{
+    if (firstOctantTiny(octant)) {
+        result = arcTangentOfTinyQuotient(octant.n, octant.m);
+        return 0;
+    }
+    if (level<8>(octant, result)) {
+        return 0;
+    }
+    if (level<16>(octant, result)) {
+        return 1;
+    }
+    level<32>(octant, result);
+    return 2;
+}
+
+}  // namespace inverse_trigonometry
+}  // namespace geometry

@@ -1,0 +1,72 @@
+// The arctangent's paths (arc_tangent.cpp, accurate.cpp) and their test
+// hooks. Internal to the library: not installed.
+//
+// arcTangent2(y, x) for finite nonzero y and x is sign(y) (base + sign *
+// atan(n / m)), with n = min(|y|, |x|) and m = max(|y|, |x|), where the
+// octant gives the base and the sign: 0 + for |y| <= |x| and x > 0; pi/2 -
+// for |y| > |x| and x > 0; pi/2 + for |y| > |x| and x < 0; pi - for |y| <=
+// |x| and x < 0. arcTangent(x) is arcTangent2(x, 1), exactly.
+#ifndef GEOMETRY_INVERSE_TRIGONOMETRY_ARC_TANGENT_H
+#define GEOMETRY_INVERSE_TRIGONOMETRY_ARC_TANGENT_H
+
+namespace geometry {
+namespace inverse_trigonometry {
+
+// The point's octant: n <= m, both finite and positive.
+struct Octant {
+    double n;
+    double m;
+    bool swapped;    // |y| > |x|: n = |x|
+    bool xNegative;  // the sign bit of x
+};
+
+// The exact quotient's path, for the first octant (|y| <= |x|, x > 0) when
+// n / m < 2^-63: atan(n / m), correctly rounded (subnormal or 0 included),
+// from the quotient's bits in integers (accurate.cpp says why that
+// suffices).
+double arcTangentOfTinyQuotient(double n, double m);
+
+// The accurate path: |arcTangent2| of the octant in fixed point with 32 *
+// words fraction bits (words 8, 16 or 32). accurateLevel returns false when
+// its error bound does not settle the rounding (result is then the nearest
+// double to its approximation); accurateValue tries 256, 512 and 1024 bits
+// in turn and returns the level that settled it (0, 1 or 2). Both take the
+// exact quotient's path where it applies.
+bool accurateLevel(const Octant& octant, int words, double& result);
+int accurateValue(const Octant& octant, double& result);
+
+}  // namespace inverse_trigonometry
+
+// The test hooks.
+namespace arc_tangent_paths {
+
+// Which step gave arcTangent2's result.
+enum Path {
+    kDirect = 0,         // NaN, an infinity or a zero among the arguments
+    kExactQuotient = 1,  // the first octant with n / m < 2^-63
+    kFast = 2,           // the double-double evaluation, settled by its rounding test
+    kAccurate = 3        // fixed point; kAccurate + n for the n-th level (256, 512, 1024 bits)
+};
+
+// The bound the fast path's rounding test uses: its relative error is
+// proven below 2^-69.4 (arc_tangent.cpp, fastMagnitude).
+constexpr double kFastErrorBound = 0x1p-69;
+
+// arcTangent2, and the path that gave it.
+double arcTangent2Traced(double y, double x, int& path);
+
+// The fast path alone, before its rounding test: |arcTangent2(y, x)| =
+// hi + lo within a relative 2^-69.4 (hi >= 0). False where the fast path
+// does not apply: the direct and exact-quotient cases, and max(|y|, |x|)
+// below 2^-1000.
+bool fastArcTangent2(double y, double x, double& hi, double& lo);
+
+// One accurate level alone (words 8, 16 or 32) for finite nonzero y and x:
+// false when its bound does not settle the rounding, result then the
+// nearest double to its approximation.
+bool accurateArcTangent2(double y, double x, int words, double& result);
+
+}  // namespace arc_tangent_paths
+}  // namespace geometry
+
+#endif  // GEOMETRY_INVERSE_TRIGONOMETRY_ARC_TANGENT_H

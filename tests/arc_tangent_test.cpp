@@ -1,0 +1,180 @@
+// arcTangent and arcTangent2 against correctly rounded values from mpmath
+// (tests/data/arc_tangent_cases.inc), and their paths one by one.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <random>
+
+#include "geometry/trigonometry.h"
+#include "inverse_trigonometry/arc_tangent.h"
+#include "support/same_bits.h"
+
+namespace {
+
+namespace paths = geometry::arc_tangent_paths;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+struct Case {
+    double y;
+    double x;
+    double expected;  // atan2(y, x), correctly rounded
+    int hard;         // within 2^-80 (relative) of a rounding midpoint
+};
+
+// Specials, tiny and huge quotients (subnormal results), every quadrant and
+// axis at the paths' thresholds, the fast table's rounding points,
+// continued-fraction pairs next to rounding midpoints in every octant,
+// arcTangent's hard arguments (x = 1), random pairs.
+const Case kCases[] = {
+#include "data/arc_tangent_cases.inc"
+};
+
+bool finiteAndNonzero(double v)
+{
+    return v == v && v != 0.0 && v != kInf && v != -kInf;
+}
+
+TEST(ArcTangent, CasesAreCorrectlyRounded)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testsupport::describe(c.y) + ", " + testsupport::describe(c.x));
+        EXPECT_SAME_BITS(geometry::arcTangent2(c.y, c.x), c.expected);
+        if (c.x == 1.0) {
+            EXPECT_SAME_BITS(geometry::arcTangent(c.y), c.expected);
+        }
+    }
+}
+
+// arcTangent's own direct cases: the rows with x = 1 cover the rest.
+TEST(ArcTangent, SpecialValuesOfOneArgument)
+{
+    const double pi2 = 0x1.921fb54442d18p+0;
+    const struct {
+        double x;
+        double expected;
+    } cases[] = {
+        {0.0, 0.0},
+        {-0.0, -0.0},
+        {kInf, pi2},
+        {-kInf, -pi2},
+        {kNaN, kNaN},
+        {0x1p-1074, 0x1p-1074},
+        {-0x1p-1074, -0x1p-1074},
+        {0x1.fffffffffffffp-28, 0x1.fffffffffffffp-28},
+        {0x1.fffffffffffffp+1023, pi2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testsupport::describe(c.x));
+        EXPECT_SAME_BITS(geometry::arcTangent(c.x), c.expected);
+    }
+}
+
+// The path each pair takes: the direct cases, the exact quotient's exactly
+// in the first octant with exponents 64 or more apart, the accurate path
+// for both below 2^-1000 (whatever the fast path would say).
+TEST(ArcTangentPaths, ThresholdsChooseThePath)
+{
+    const struct {
+        double y;
+        double x;
+        int path;  // kFast means the fast path or, if it declines, an accurate level
+    } cases[] = {
+        {0.0, 1.0, paths::kDirect},
+        {1.0, kInf, paths::kDirect},
+        {kNaN, 1.0, paths::kDirect},
+        {0x1.8p-64, 1.0, paths::kExactQuotient},
+        {0x1.fffffffffffffp-64, 1.0, paths::kExactQuotient},
+        {0x1p-63, 1.0, paths::kFast},
+        {0x1.8p-63, 0x1.fffffffffffffp+0, paths::kFast},           // exponents 63 apart
+        {0x1.8p-64, 0x1.fffffffffffffp+0, paths::kExactQuotient},  // 64 apart
+        {-0x1.8p-64, 1.0, paths::kExactQuotient},
+        {0x1.8p-64, -1.0, paths::kFast},       // pi - q
+        {1.0, 0x1.8p-64, paths::kFast},        // pi/2 - q
+        {1.0, -0x1.8p-900, paths::kFast},      // pi/2 + q, q taken as 0
+        {0x1p-1000, 0x1p-1000, paths::kFast},  // the smallest m the fast path takes
+        {0x1p-1001, 0x1.8p-1001, paths::kAccurate},
+        {0x1p-1074, -0x1p-1073, paths::kAccurate},
+        {0x1p-1074, 0x1p+1023, paths::kExactQuotient},
+        {0x1p+1023, 0x1p+1023, paths::kFast},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testsupport::describe(c.y) + ", " + testsupport::describe(c.x));
+        int path = -1;
+        paths::arcTangent2Traced(c.y, c.x, path);
+        if (c.path == paths::kFast) {
+            double hi = 0.0;
+            double lo = 0.0;
+            EXPECT_TRUE(paths::fastArcTangent2(c.y, c.x, hi, lo));
+            EXPECT_TRUE(path == paths::kFast || path >= paths::kAccurate) << path;
+        } else if (c.path == paths::kAccurate) {
+            double hi = 0.0;
+            double lo = 0.0;
+            EXPECT_FALSE(paths::fastArcTangent2(c.y, c.x, hi, lo));
+            EXPECT_GE(path, paths::kAccurate);
+        } else {
+            EXPECT_EQ(path, c.path);
+        }
+    }
+}
+
+// The fast path hands on every pair whose value lies too near a midpoint
+// for its bound, and the first accurate level settles it; on the whole
+// table, each accurate level that says it settled gives the correctly
+// rounded value, and the 256-bit level settles every pair.
+TEST(ArcTangentPaths, HardPairsReachTheAccuratePathWhichSettlesThem)
+{
+    std::size_t hard = 0;
+    for (const Case& c : kCases) {
+        if (!finiteAndNonzero(c.y) || !finiteAndNonzero(c.x)) {
+            continue;
+        }
+        SCOPED_TRACE(testsupport::describe(c.y) + ", " + testsupport::describe(c.x));
+        int path = -1;
+        EXPECT_SAME_BITS(paths::arcTangent2Traced(c.y, c.x, path), c.expected);
+        if (c.hard != 0) {
+            ++hard;
+            EXPECT_TRUE(path == paths::kExactQuotient || path == paths::kAccurate) << path;
+        }
+        for (const int words : {8, 16, 32}) {
+            double result = 0.0;
+            const bool settled = paths::accurateArcTangent2(c.y, c.x, words, result);
+            EXPECT_TRUE(settled) << words;
+            EXPECT_SAME_BITS(result, c.expected) << words;
+        }
+    }
+    EXPECT_GE(hard, std::size_t{150});
+}
+
+// The fast path settles nearly every pair: on 100,000 random pairs over
+// [-100, 100]^2 and 100,000 arguments in [-10, 10], at most 1 in 5,000 goes
+// on (an always-declining rounding test fails here), and none of those the
+// fast path rounds wrongly (its result, where it settles, is the accurate
+// path's).
+TEST(ArcTangentPaths, FastPathSettlesNearlyEverything)
+{
+    std::mt19937_64 random(37);
+    std::uniform_real_distribution<double> square(-100.0, 100.0);
+    std::uniform_real_distribution<double> line(-10.0, 10.0);
+    std::size_t declined = 0;
+    constexpr int kCount = 100000;
+    for (int i = 0; i < 2 * kCount; ++i) {
+        const double y = i < kCount ? square(random) : line(random);
+        const double x = i < kCount ? square(random) : 1.0;
+        int path = -1;
+        const double result = paths::arcTangent2Traced(y, x, path);
+        if (path != paths::kFast) {
+            ++declined;
+        } else if (i % 50 == 0) {
+            double accurate = 0.0;
+            ASSERT_TRUE(paths::accurateArcTangent2(y, x, 8, accurate));
+            EXPECT_SAME_BITS(result, accurate);
+        }
+    }
+    EXPECT_LE(declined, std::size_t{2 * kCount / 5000});
+}
+
+}  // namespace
