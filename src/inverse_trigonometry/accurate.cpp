@@ -195,7 +195,7 @@ void approximate(const Octant& octant, Approximation<Words>& out)
     const int d = an.exponent - am.exponent;
     int i = 0;
     if (d >= -8) {
-        i = static_cast<int>(octant.n / octant.m * 64.0 + 0.5);
+        i = (static_cast<int>(octant.n / octant.m * 128.0) + 1) >> 1;
     }
     Fixed<Words> t = zero<Words>();
     bool tNegative = false;

@@ -101,7 +101,7 @@ enum class Fast { kApproximated, kExactQuotient, kAccurate };
 //   within a factor 2 of n, Sterbenz; the remainder of a rounded quotient is
 //   a double), ql its quotient by m rounded: |ql| <= u qh, so within
 //   u^2 q of q.
-// - c = i / 256, i = round(256 qh) <= 256: |qh - c| <= 2^-9 (1 + 2^-52), so
+// - c = i / 256, i = round(256 qh) <= 256 (halves up): |qh - c| <= 2^-9, so
 //   qh - c is exact (Sterbenz, c >= 2^-8) and q - c = nh + nl exactly
 //   (TwoSum). 1 + q c: c qh exact (Dekker), 1 + p2 exact (Fast2Sum, p2 <= 1),
 //   the three roundings of the rest (c ql, e2 + it, d1 + that, each below
@@ -167,7 +167,7 @@ Fast fastMagnitude(const Octant& octant, double& hi, double& lo)
     const double ql = ((n - p) - e) / m;
 
     // t = (q - c) / (1 + q c).
-    const int i = static_cast<int>(qh * 256.0 + 0.5);
+    const int i = (static_cast<int>(qh * 512.0) + 1) >> 1;  // round(256 qh), exactly
     const double c = static_cast<double>(i) * 0x1p-8;
     double nh = 0.0;
     double nl = 0.0;
