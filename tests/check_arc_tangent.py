@@ -4,8 +4,13 @@ random sample: every result must be the correctly rounded one, bit for bit
 (the sign of zero included); the fast path's double-double magnitude within
 its proven relative 2^-69.5 (src/inverse_trigonometry/arc_tangent.cpp);
 each accurate level (256, 512, 1024 bits) that says it settled the
-rounding must give the correctly rounded result; and a result must come
-from the path its arguments call for (the exact quotient's path exactly in
+rounding must give the correctly rounded result; the 256-bit level's
+fixed-point approximation within its error bound in units of its last bit,
+and the bound the count accurate.cpp states (2 units a series term summed,
+3 for the terms dropped and the table, 0, 2 or 4 for the base of the
+octant), with as many terms as the powers of the exact reduced argument
+have of at least one unit (one more or fewer where a power lies near a
+unit); and a result must come from the path its arguments call for (the exact quotient's path exactly in
 the first octant with n / m < 2^-63 by exponents, the direct path exactly for
 the special values).
 
@@ -89,6 +94,34 @@ def same(a, b):
     return (math.isnan(a) and math.isnan(b)) or bits(a) == bits(b)
 
 
+def check_approximation(y, x, field):
+    """The 256-bit level's approximation against mpmath (see the docstring)."""
+    value, bound, terms, base = field.split(",")
+    value, bound, terms, base = int(value, 16), int(bound), int(terms), int(base)
+    unit = Fraction(1, 2 ** 256)
+    errors = []
+    exact = abs(atan2_exact(y, x, 600))
+    if abs(value * unit - exact) > bound * unit:
+        errors.append(f"arcTangent2({y.hex()}, {x.hex()}): 256-bit approximation off by "
+                      f"{float(abs(value * unit - exact) / unit):.1f} units, bound {bound}")
+    ay, ax = abs(y), abs(x)
+    n, m = min(ay, ax), max(ay, ax)
+    expected_base = 0 if (ay <= ax and x > 0) else (2 if ay > ax else 4)
+    if base != expected_base or bound != 2 * terms + 3 + base:
+        errors.append(f"arcTangent2({y.hex()}, {x.hex()}): bound {bound}, terms {terms}, base {base}")
+    q = Fraction(n) / Fraction(m)
+    d = math.frexp(n)[1] - math.frexp(m)[1]
+    i = (int(n / m * 128.0) + 1) >> 1 if d >= -8 else 0
+    c = Fraction(i, 64)
+    t = abs((q - c) / (1 + q * c))
+    counted = 0
+    while t != 0 and t ** (2 * counted + 1) >= unit:
+        counted += 1
+    if abs(terms - counted) > 1:
+        errors.append(f"arcTangent2({y.hex()}, {x.hex()}): {terms} terms, the exact series has {counted}")
+    return errors
+
+
 def main():
     probe = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 2000
@@ -129,6 +162,8 @@ def main():
                 value, settled = field.split(",")
                 if settled == "1" and not same(float.fromhex(value), expected):
                     failures.append(f"arcTangent2({y.hex()}, {x.hex()}) level {level} settled {value}")
+        if len(f) > 11 and f[11] != "-":
+            failures += check_approximation(y, x, f[11])
         if fast:
             exact = abs(atan2_exact(y, x))
             err = abs(Fraction(hi) + Fraction(lo) - exact) / exact

@@ -3,6 +3,7 @@
 // (trigonometry/fixed_point.h), with an error bound counted in units of the
 // last bit and an exact rounding test. Out of line: few arguments come here.
 #include <cstdint>
+#include <cstring>
 
 #include "geometry/detail/bits.h"
 #include "inverse_trigonometry/arc_tangent.h"
@@ -184,7 +185,9 @@ double nearestAbove(std::uint64_t q, int e)
 template <int Words>
 struct Approximation {
     Fixed<Words> value;
-    Limb errorUnits;
+    Limb errorUnits;  // 2 terms + 3 + baseUnits
+    Limb terms;
+    Limb baseUnits;
 };
 
 template <int Words>
@@ -231,7 +234,7 @@ void approximate(const Octant& octant, Approximation<Words>& out)
         power = times(power, square);
     }
     Fixed<Words> value = minus(positive, negative);
-    Limb errorUnits = 2 * terms + 3;
+    Limb baseUnits = 0;
 
     if (octant.swapped || octant.xNegative) {
         Fixed<Words> quarter = zero<Words>();
@@ -240,10 +243,10 @@ void approximate(const Octant& octant, Approximation<Words>& out)
         }
         Fixed<Words> base = quarter;
         addTo(base, quarter);  // pi/2
-        errorUnits += 2;
+        baseUnits = 2;
         if (!octant.swapped) {
             addTo(base, base);  // pi
-            errorUnits += 2;
+            baseUnits = 4;
         }
         if (octant.swapped && octant.xNegative) {
             addTo(base, value);
@@ -253,7 +256,9 @@ void approximate(const Octant& octant, Approximation<Words>& out)
         }
     }
     out.value = value;
-    out.errorUnits = errorUnits;
+    out.terms = terms;
+    out.baseUnits = baseUnits;
+    out.errorUnits = 2 * terms + 3 + baseUnits;
 }
 
 template <int Words>
@@ -324,4 +329,42 @@ int accurateValue(const Octant& octant, double& result)
 }
 
 }  // namespace inverse_trigonometry
+
+namespace arc_tangent_paths {
+
+namespace {
+
+template <int Words>
+bool approximationAt(const inverse_trigonometry::Octant& octant, AccurateApproximation& out)
+{
+    inverse_trigonometry::Approximation<Words> a;
+    inverse_trigonometry::approximate(octant, a);
+    for (std::uint32_t& l : out.limbs) {
+        l = 0;
+    }
+    std::memcpy(out.limbs, a.value.limb, sizeof a.value.limb);
+    out.errorUnits = a.errorUnits;
+    out.terms = a.terms;
+    out.baseUnits = a.baseUnits;
+    return true;
+}
+
+}  // namespace
+
+bool accurateApproximation(double y, double x, int words, AccurateApproximation& approximation)
+{
+    const double ay = detail::magnitude(y);
+    const double ax = detail::magnitude(x);
+    const bool swapped = ay > ax;
+    const inverse_trigonometry::Octant octant = {swapped ? ax : ay, swapped ? ay : ax, swapped,
+                                                 (detail::bitsOf(x) >> 63) != 0};
+    if (inverse_trigonometry::firstOctantTiny(octant)) {
+        return false;
+    }
+    return words == 8    ? approximationAt<8>(octant, approximation)
+           : words == 16 ? approximationAt<16>(octant, approximation)
+                         : approximationAt<32>(octant, approximation);
+}
+
+}  // namespace arc_tangent_paths
 }  // namespace geometry

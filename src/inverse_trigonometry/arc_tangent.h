@@ -9,6 +9,8 @@
 #ifndef GEOMETRY_INVERSE_TRIGONOMETRY_ARC_TANGENT_H
 #define GEOMETRY_INVERSE_TRIGONOMETRY_ARC_TANGENT_H
 
+#include <cstdint>
+
 namespace geometry {
 namespace inverse_trigonometry {
 
@@ -65,6 +67,23 @@ bool fastArcTangent2(double y, double x, double& hi, double& lo);
 // false when its bound does not settle the rounding, result then the
 // nearest double to its approximation.
 bool accurateArcTangent2(double y, double x, int words, double& result);
+
+// One accurate level's approximation before its rounding test
+// (accurate.cpp): |arcTangent2(y, x)| lies within errorUnits units u =
+// 2^(-32 words) of the number limbs[0] + limbs[1] * 2^32 + ... +
+// limbs[words] * 2^(32 words) (the limbs above words are 0). The bound is
+// the one the rounding test uses, errorUnits = 2 * terms + 3 + baseUnits:
+// 2 u for each term of the series summed (t itself included), 3 u for the
+// terms dropped and the table's atan c, and baseUnits for the base, 0 in
+// the first octant, 2 for pi/2 and 4 for pi. False on the exact quotient's
+// path. For finite nonzero y and x, words 8, 16 or 32.
+struct AccurateApproximation {
+    std::uint32_t limbs[33];
+    std::uint32_t errorUnits;
+    std::uint32_t terms;
+    std::uint32_t baseUnits;
+};
+bool accurateApproximation(double y, double x, int words, AccurateApproximation& approximation);
 
 }  // namespace arc_tangent_paths
 }  // namespace geometry

@@ -1,9 +1,14 @@
 // Reads pairs y x as hex floats, one pair a line, and prints for each
-// y x arcTangent2(y, x) PATH FAST HI LO A256 A512 A1024 ATAN: the result,
-// the path that gave it (arc_tangent.h), whether the fast path applies and
-// its double-double magnitude before the rounding test, each accurate
-// level's result alone as VALUE,SETTLED ("-" for the direct cases), and
-// arcTangent(y), for check_arc_tangent.py to compare with mpmath.
+// y x arcTangent2(y, x) PATH FAST HI LO A256 A512 A1024 ATAN APPROXIMATION:
+// the result, the path that gave it (arc_tangent.h), whether the fast path
+// applies and its double-double magnitude before the rounding test, each
+// accurate level's result alone as VALUE,SETTLED ("-" for the direct
+// cases), arcTangent(y), and the 256-bit level's approximation before its
+// rounding test as 0xHEX,BOUND,TERMS,BASE (the value in units of its last
+// bit, its error bound in those units and the two counts it is made of;
+// "-" for the direct and exact quotient's cases), for check_arc_tangent.py
+// to compare with mpmath.
+#include <cinttypes>
 #include <cstdio>
 #include <initializer_list>
 
@@ -30,7 +35,18 @@ int main()
                 std::printf(" %a,%d", level, settled ? 1 : 0);
             }
         }
-        std::printf(" %a\n", geometry::arcTangent(y));
+        std::printf(" %a", geometry::arcTangent(y));
+        geometry::arc_tangent_paths::AccurateApproximation a{};
+        if (path == geometry::arc_tangent_paths::kDirect ||
+            !geometry::arc_tangent_paths::accurateApproximation(y, x, 8, a)) {
+            std::printf(" -\n");
+            continue;
+        }
+        std::printf(" 0x");
+        for (int i = 8; i >= 0; --i) {
+            std::printf("%08" PRIx32, a.limbs[i]);
+        }
+        std::printf(",%" PRIu32 ",%" PRIu32 ",%" PRIu32 "\n", a.errorUnits, a.terms, a.baseUnits);
     }
     return 0;
 }
