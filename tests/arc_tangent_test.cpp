@@ -22,7 +22,7 @@ struct Case {
     double y;
     double x;
     double expected;  // atan2(y, x), correctly rounded
-    int hard;         // within 2^-80 (relative) of a rounding midpoint
+    int hard;         // within 2^-71 (relative) of a rounding midpoint: the fast path must decline
 };
 
 // Specials, tiny and huge quotients (subnormal results), every quadrant and
@@ -146,7 +146,7 @@ TEST(ArcTangentPaths, HardPairsReachTheAccuratePathWhichSettlesThem)
             EXPECT_SAME_BITS(result, c.expected) << words;
         }
     }
-    EXPECT_GE(hard, std::size_t{150});
+    EXPECT_GE(hard, std::size_t{300});
 }
 
 // The fast path settles nearly every pair: on 100,000 random pairs over
