@@ -6,14 +6,18 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "geometry/trigonometry.h"
 #include "inverse_trigonometry/arc_tangent.h"
 #include "support/same_bits.h"
+#include "support/trigonometry_evaluations.h"
+#include "trigonometry/evaluations.h"
 
 namespace {
 
 namespace paths = geometry::arc_tangent_paths;
+using geometry::trigonometry_evaluations::Evaluation;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
@@ -38,6 +42,8 @@ bool finiteAndNonzero(double v)
     return v == v && v != 0.0 && v != kInf && v != -kInf;
 }
 
+// The public functions, and each evaluation this CPU runs (plain, and
+// fused where the library has it).
 TEST(ArcTangent, CasesAreCorrectlyRounded)
 {
     for (const Case& c : kCases) {
@@ -45,6 +51,9 @@ TEST(ArcTangent, CasesAreCorrectlyRounded)
         EXPECT_SAME_BITS(geometry::arcTangent2(c.y, c.x), c.expected);
         if (c.x == 1.0) {
             EXPECT_SAME_BITS(geometry::arcTangent(c.y), c.expected);
+        }
+        for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+            EXPECT_SAME_BITS(e.arcTangent2(c.y, c.x), c.expected) << e.name;
         }
     }
 }
@@ -133,11 +142,15 @@ TEST(ArcTangentPaths, HardPairsReachTheAccuratePathWhichSettlesThem)
             continue;
         }
         SCOPED_TRACE(testsupport::describe(c.y) + ", " + testsupport::describe(c.x));
-        int path = -1;
-        EXPECT_SAME_BITS(paths::arcTangent2Traced(c.y, c.x, path), c.expected);
         if (c.hard != 0) {
             ++hard;
-            EXPECT_TRUE(path == paths::kExactQuotient || path == paths::kAccurate) << path;
+        }
+        for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+            int path = -1;
+            EXPECT_SAME_BITS(e.arcTangent2Traced(c.y, c.x, path), c.expected) << e.name;
+            if (c.hard != 0) {
+                EXPECT_TRUE(path == paths::kExactQuotient || path == paths::kAccurate) << e.name << " " << path;
+            }
         }
         for (const int words : {8, 16, 32}) {
             double result = 0.0;
@@ -156,25 +169,54 @@ TEST(ArcTangentPaths, HardPairsReachTheAccuratePathWhichSettlesThem)
 // path's).
 TEST(ArcTangentPaths, FastPathSettlesNearlyEverything)
 {
-    std::mt19937_64 random(37);
+    for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+        SCOPED_TRACE(e.name);
+        std::mt19937_64 random(37);
+        std::uniform_real_distribution<double> square(-100.0, 100.0);
+        std::uniform_real_distribution<double> line(-10.0, 10.0);
+        std::size_t declined = 0;
+        constexpr int kCount = 100000;
+        for (int i = 0; i < 2 * kCount; ++i) {
+            const double y = i < kCount ? square(random) : line(random);
+            const double x = i < kCount ? square(random) : 1.0;
+            int path = -1;
+            const double result = e.arcTangent2Traced(y, x, path);
+            if (path != paths::kFast) {
+                ++declined;
+            } else if (i % 50 == 0) {
+                double accurate = 0.0;
+                ASSERT_TRUE(paths::accurateArcTangent2(y, x, 8, accurate));
+                EXPECT_SAME_BITS(result, accurate);
+            }
+        }
+        EXPECT_LE(declined, std::size_t{2 * kCount / 5000});
+    }
+}
+
+// The evaluations' fast approximations agree within twice the stated bound
+// (each is within 2^-69.5 of the exact value) on 20,000 random pairs, and
+// apply to the same pairs.
+TEST(ArcTangentPaths, EvaluationsAgreeWithinTheirBounds)
+{
+    const std::vector<Evaluation> all = testsupport::trigonometryEvaluations();
+    std::mt19937_64 random(38);
     std::uniform_real_distribution<double> square(-100.0, 100.0);
-    std::uniform_real_distribution<double> line(-10.0, 10.0);
-    std::size_t declined = 0;
-    constexpr int kCount = 100000;
-    for (int i = 0; i < 2 * kCount; ++i) {
-        const double y = i < kCount ? square(random) : line(random);
-        const double x = i < kCount ? square(random) : 1.0;
-        int path = -1;
-        const double result = paths::arcTangent2Traced(y, x, path);
-        if (path != paths::kFast) {
-            ++declined;
-        } else if (i % 50 == 0) {
-            double accurate = 0.0;
-            ASSERT_TRUE(paths::accurateArcTangent2(y, x, 8, accurate));
-            EXPECT_SAME_BITS(result, accurate);
+    for (int i = 0; i < 20000; ++i) {
+        const double y = square(random);
+        const double x = square(random);
+        double hi0 = 0.0;
+        double lo0 = 0.0;
+        const bool applies = all[0].fastArcTangent2(y, x, hi0, lo0);
+        for (const Evaluation& e : all) {
+            double hi = 0.0;
+            double lo = 0.0;
+            ASSERT_EQ(e.fastArcTangent2(y, x, hi, lo), applies) << e.name;
+            const double difference = (hi - hi0) + (lo - lo0);
+            const double magnitude = hi0 < 0 ? -hi0 : hi0;
+            EXPECT_LE(difference < 0 ? -difference : difference, magnitude * 0x1.6a09e667f3bcdp-69)
+                << e.name;  // 2^-68.5
         }
     }
-    EXPECT_LE(declined, std::size_t{2 * kCount / 5000});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Compares the library's arcTangent2 and arcTangent with mpmath on a fresh
-random sample: every result must be the correctly rounded one, bit for bit
+random sample, in each of its evaluations that this CPU runs (plain, and
+fused where the library has it): every result must be the correctly rounded one, bit for bit
 (the sign of zero included); the fast path's double-double magnitude within
 its proven relative 2^-69.5 (src/inverse_trigonometry/arc_tangent.cpp);
 each accurate level (256, 512, 1024 bits) that says it settled the
@@ -131,7 +132,22 @@ def main():
     pairs += [(0.0, 0.0), (-0.0, -0.0), (float("inf"), -float("inf")), (float("nan"), 1.0),
               (3 * 2.0 ** -1074, 2.0), (-5 * 2.0 ** -1074, 1.0), (2.0 ** -1074, 2.0 ** 1023 * 1.5)]
     text = "".join(f"{y.hex()} {x.hex()}\n" for y, x in pairs)
-    out = subprocess.run([probe], input=text, capture_output=True, text=True, check=True).stdout.split("\n")
+    names = subprocess.run([probe, "--list"], capture_output=True, text=True, check=True).stdout.split()
+    failures = []
+    for name in names:
+        print(f"evaluation {name}:")
+        failures += check(probe, name, pairs, text)
+    print(f"{len(pairs)} pairs, seed {seed}")
+    if failures:
+        print(f"FAILED (seed {seed}):")
+        for line in failures[:40]:
+            print("  " + line)
+        sys.exit(1)
+
+
+def check(probe, name, pairs, text):
+    """The checks of the docstring for one evaluation; returns the failures."""
+    out = subprocess.run([probe, name], input=text, capture_output=True, text=True, check=True).stdout.split("\n")
     failures = []
     path_counts = [0] * len(PATHS)
     worst_fast = Fraction(0)
@@ -170,16 +186,11 @@ def main():
             worst_fast = max(worst_fast, err)
             if err > FAST_BOUND:
                 failures.append(f"arcTangent2({y.hex()}, {x.hex()}): fast error 2^{math.log2(err):.2f}")
-    print(f"{len(pairs)} pairs, seed {seed}")
-    for name, c in zip(PATHS, path_counts):
-        print(f"  {name}: {c}")
+    for path_name, c in zip(PATHS, path_counts):
+        print(f"  {path_name}: {c}")
     if worst_fast:
         print(f"  largest fast-path relative error: 2^{math.log2(worst_fast):.2f} (bound 2^-69.5)")
-    if failures:
-        print(f"FAILED (seed {seed}):")
-        for line in failures[:40]:
-            print("  " + line)
-        sys.exit(1)
+    return [f"{name}: {line}" for line in failures]
 
 
 if __name__ == "__main__":

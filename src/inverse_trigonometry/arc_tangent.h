@@ -1,5 +1,6 @@
-// The arctangent's paths (arc_tangent.cpp, accurate.cpp) and their test
-// hooks. Internal to the library: not installed.
+// The arctangent's paths (fast_path.h, arc_tangent.cpp, fused.cpp,
+// accurate.cpp) and their test hooks. Internal to the library: not
+// installed.
 //
 // arcTangent2(y, x) for finite nonzero y and x is sign(y) (base + sign *
 // atan(n / m)), with n = min(|y|, |x|) and m = max(|y|, |x|), where the
@@ -10,6 +11,8 @@
 #define GEOMETRY_INVERSE_TRIGONOMETRY_ARC_TANGENT_H
 
 #include <cstdint>
+
+#include "trigonometry/arithmetic.h"
 
 namespace geometry {
 namespace inverse_trigonometry {
@@ -39,7 +42,25 @@ int accurateValue(const Octant& octant, double& result);
 
 }  // namespace inverse_trigonometry
 
-// The test hooks.
+// arcTangent2, its traced twin and the fast path alone (as the hooks below),
+// in each evaluation: plain (arc_tangent.cpp) for every CPU, and fused
+// (fused.cpp) where the library has it; the public functions and the hooks
+// take the one GEOMETRY_TRIGONOMETRY_CHOSEN picks (trigonometry/compute.h).
+namespace trigonometry {
+
+double arcTangent2Plain(double y, double x);
+double arcTangent2TracedPlain(double y, double x, int& path);
+bool fastArcTangent2Plain(double y, double x, double& hi, double& lo);
+#ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
+double arcTangent2Fused(double y, double x);
+double arcTangent2TracedFused(double y, double x, int& path);
+bool fastArcTangent2Fused(double y, double x, double& hi, double& lo);
+#endif
+
+}  // namespace trigonometry
+
+// The test hooks, in the evaluation the library chooses
+// (trigonometry/evaluations.h has each).
 namespace arc_tangent_paths {
 
 // Which step gave arcTangent2's result.

@@ -8,23 +8,55 @@
 // bit, its error bound in those units and the two counts it is made of;
 // "-" for the direct and exact quotient's cases), for check_arc_tangent.py
 // to compare with mpmath.
+//
+//   geometry-arc-tangent-probe [EVALUATION]
+//
+// EVALUATION names one of the library's evaluations ("plain", "fused"): the
+// result, path and fast path are that evaluation's (the accurate levels are
+// the same code in both); by default the library's own choice. "--list"
+// prints the names of those this CPU runs instead, one a line.
 #include <cinttypes>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "geometry/trigonometry.h"
 #include "inverse_trigonometry/arc_tangent.h"
+#include "trigonometry/evaluations.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    std::size_t count = 0;
+    const geometry::trigonometry_evaluations::Evaluation* evaluations =
+        geometry::trigonometry_evaluations::available(count);
+    if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
+        for (std::size_t i = 0; i < count; ++i) {
+            std::printf("%s\n", evaluations[i].name);
+        }
+        return 0;
+    }
+    const geometry::trigonometry_evaluations::Evaluation* e = &evaluations[count - 1];
+    if (argc > 1) {
+        e = nullptr;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (std::strcmp(argv[1], evaluations[i].name) == 0) {
+                e = &evaluations[i];
+            }
+        }
+        if (e == nullptr) {
+            std::fprintf(stderr, "no evaluation %s on this CPU\n", argv[1]);
+            return 2;
+        }
+    }
     double y = 0.0;
     double x = 0.0;
     while (std::scanf("%la %la", &y, &x) == 2) {
         int path = 0;
-        const double result = geometry::arc_tangent_paths::arcTangent2Traced(y, x, path);
+        const double result = e->arcTangent2Traced(y, x, path);
         double hi = 0.0;
         double lo = 0.0;
-        const bool fast = geometry::arc_tangent_paths::fastArcTangent2(y, x, hi, lo);
+        const bool fast = e->fastArcTangent2(y, x, hi, lo);
         std::printf("%a %a %a %d %d %a %a", y, x, result, path, fast ? 1 : 0, hi, lo);
         for (const int words : {8, 16, 32}) {
             if (path == geometry::arc_tangent_paths::kDirect) {
