@@ -53,20 +53,12 @@ struct Integer {
     Limb limb[4];
 };
 
-// value * 2^shift, for value * 2^shift < 2^128 (0 <= shift <= 64).
+// value * 2^shift, for value < 2^53 and 0 <= shift <= 31 (below 2^84).
 Integer shifted(std::uint64_t value, int shift)
 {
-    Integer r = {};
-    const int whole = shift / 32;
-    const int bits = shift % 32;
-    Wide carry = 0;
-    for (int i = 0; i < 3 && i + whole < 4; ++i) {
-        const Wide part = i < 2 ? static_cast<Limb>(value >> (32 * i)) : 0;
-        const Wide moved = (part << bits) | carry;
-        r.limb[i + whole] = static_cast<Limb>(moved);
-        carry = moved >> 32;
-    }
-    return r;
+    const Wide low = (value & 0xffffffffU) << shift;
+    const Wide high = ((value >> 32) << shift) | (low >> 32);
+    return {{static_cast<Limb>(low), static_cast<Limb>(high), static_cast<Limb>(high >> 32), 0}};
 }
 
 // a * k (below 2^128).
