@@ -48,9 +48,10 @@ Argument normalized(double v)
     return {mantissa, exponent};
 }
 
-// A nonnegative integer below 2^128, least significant limb first.
+// A nonnegative integer below 2^96, least significant limb first (every
+// one here is below 2^70).
 struct Integer {
-    Limb limb[4];
+    Limb limb[3];
 };
 
 // value * 2^shift, for value < 2^53 and 0 <= shift <= 31 (below 2^84).
@@ -58,15 +59,15 @@ Integer shifted(std::uint64_t value, int shift)
 {
     const Wide low = (value & 0xffffffffU) << shift;
     const Wide high = ((value >> 32) << shift) | (low >> 32);
-    return {{static_cast<Limb>(low), static_cast<Limb>(high), static_cast<Limb>(high >> 32), 0}};
+    return {{static_cast<Limb>(low), static_cast<Limb>(high), static_cast<Limb>(high >> 32)}};
 }
 
-// a * k (below 2^128).
+// a * k (below 2^96).
 Integer timesSmall(const Integer& a, Limb k)
 {
     Integer r = {};
     Wide carry = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const Wide product = static_cast<Wide>(a.limb[i]) * k + carry;
         r.limb[i] = static_cast<Limb>(product);
         carry = product >> 32;
@@ -78,7 +79,7 @@ Integer sum(const Integer& a, const Integer& b)
 {
     Integer r = {};
     Wide carry = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const Wide s = static_cast<Wide>(a.limb[i]) + b.limb[i] + carry;
         r.limb[i] = static_cast<Limb>(s);
         carry = s >> 32;
@@ -91,7 +92,7 @@ Integer difference(const Integer& a, const Integer& b)
 {
     Integer r = {};
     Wide borrow = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const Wide value = static_cast<Wide>(a.limb[i]) - b.limb[i] - borrow;
         r.limb[i] = static_cast<Limb>(value);
         borrow = (value >> 32) != 0 ? 1 : 0;
@@ -101,7 +102,7 @@ Integer difference(const Integer& a, const Integer& b)
 
 bool below(const Integer& a, const Integer& b)
 {
-    for (int i = 3; i >= 0; --i) {
+    for (int i = 2; i >= 0; --i) {
         if (a.limb[i] != b.limb[i]) {
             return a.limb[i] < b.limb[i];
         }
@@ -110,7 +111,7 @@ bool below(const Integer& a, const Integer& b)
 }
 
 // floor(numerator / denominator * 2^bits) into quotient, in units u, for
-// numerator < 2 denominator < 2^127 and 0 <= bits <= 32 Words: restoring
+// numerator < 2 denominator < 2^95 and 0 <= bits <= 32 Words: restoring
 // division, one bit at a time. True when it is exact (no remainder).
 template <int Words>
 bool quotientOf(const Integer& numerator, const Integer& denominator, int bits, Fixed<Words>& quotient)
