@@ -27,6 +27,8 @@ struct Case {
     double x;
     double expected;  // atan2(y, x), correctly rounded
     int hard;         // within 2^-71 (relative) of a rounding midpoint: the fast path must decline
+    double high;      // |atan2(y, x)| = high + low within 2^-105 (0 for the special values)
+    double low;
 };
 
 // Specials, tiny and huge quotients (subnormal results), every quadrant and
@@ -160,6 +162,31 @@ TEST(ArcTangentPaths, HardPairsReachTheAccuratePathWhichSettlesThem)
         }
     }
     EXPECT_GE(hard, std::size_t{300});
+}
+
+// Each evaluation's fast approximation, before its rounding test, within
+// its proven relative 2^-69.5 of the exact value on every row it applies to
+// (the hard rows, whose values lie next to rounding midpoints, included).
+TEST(ArcTangentPaths, FastApproximationWithinItsBound)
+{
+    std::size_t applied = 0;
+    for (const Case& c : kCases) {
+        if (!finiteAndNonzero(c.y) || !finiteAndNonzero(c.x)) {
+            continue;
+        }
+        SCOPED_TRACE(testsupport::describe(c.y) + ", " + testsupport::describe(c.x));
+        for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+            double hi = 0.0;
+            double lo = 0.0;
+            if (!e.fastArcTangent2(c.y, c.x, hi, lo)) {
+                continue;
+            }
+            ++applied;
+            const double error = (hi - c.high) + (lo - c.low);  // hi - c.high is exact (Sterbenz)
+            EXPECT_LE(error < 0 ? -error : error, c.high * 0x1.6a09e667f3bcdp-70) << e.name;  // 2^-69.5
+        }
+    }
+    EXPECT_GE(applied, std::size_t{500});
 }
 
 // The fast path settles nearly every pair: on 100,000 random pairs over
