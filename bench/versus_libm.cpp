@@ -145,8 +145,8 @@ BENCHMARK_CAPTURE(sincosLibm, turns, kThousandTurns)->Name("sincos 1000 turns/li
 BENCHMARK_CAPTURE(sincosLibm, huge, 1e9)->Name("sincos 1e9/libm");
 #endif
 
-// The arctangents: atan over [-10, 10], atan2 over [-100, 100]^2, a
-// different argument (pair) on every call.
+// The inverse functions: asin and acos over [-1, 1], atan over [-10, 10],
+// atan2 over [-100, 100]^2, a different argument (pair) on every call.
 template <class Compute>
 void overPairs(benchmark::State& state, double limit, Compute compute)
 {
@@ -178,6 +178,26 @@ void arcTangent2Libm(benchmark::State& state)
 {
     overPairs(state, 100.0, [](double y, double x) { benchmark::DoNotOptimize(std::atan2(y, x)); });
 }
+void arcSineProject(benchmark::State& state)
+{
+    overArguments(state, 1.0, [](double x) { benchmark::DoNotOptimize(geometry::arcSine(x)); });
+}
+void arcSineLibm(benchmark::State& state)
+{
+    overArguments(state, 1.0, [](double x) { benchmark::DoNotOptimize(std::asin(x)); });
+}
+void arcCosineProject(benchmark::State& state)
+{
+    overArguments(state, 1.0, [](double x) { benchmark::DoNotOptimize(geometry::arcCosine(x)); });
+}
+void arcCosineLibm(benchmark::State& state)
+{
+    overArguments(state, 1.0, [](double x) { benchmark::DoNotOptimize(std::acos(x)); });
+}
+BENCHMARK(arcSineProject)->Name("asin [-1, 1]/project");
+BENCHMARK(arcSineLibm)->Name("asin [-1, 1]/libm");
+BENCHMARK(arcCosineProject)->Name("acos [-1, 1]/project");
+BENCHMARK(arcCosineLibm)->Name("acos [-1, 1]/libm");
 BENCHMARK(arcTangentProject)->Name("atan [-10, 10]/project");
 BENCHMARK(arcTangentLibm)->Name("atan [-10, 10]/libm");
 BENCHMARK(arcTangent2Project)->Name("atan2 [-100, 100]^2/project");

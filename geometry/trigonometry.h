@@ -1,5 +1,5 @@
 /// \file
-/// Sine, cosine and arctangent of doubles, correctly rounded.
+/// Sine, cosine and the inverse functions of doubles, correctly rounded.
 ///
 /// Each result is the exact value of the function rounded to the
 /// nearest double, ties to even, for every double: the same bits as any
@@ -13,8 +13,9 @@
 /// - +-infinity and NaN give NaN;
 /// - any finite argument, subnormal or up to 1.797e308, is reduced exactly
 ///   enough modulo pi/2;
-/// - arcTangent and arcTangent2 take every double (pair of doubles), with
-///   the special values of IEEE 754 and C's Annex F, listed at each.
+/// - arcTangent and arcTangent2 take every double (pair of doubles), arcSine
+///   and arcCosine every double in [-1, 1], with the special values of
+///   IEEE 754 and C's Annex F, listed at each.
 ///
 /// The functions keep no state and read only constant tables: safe to call
 /// from any thread.
@@ -31,6 +32,16 @@ double cosine(double radians);
 /// Both at once, sharing the argument reduction: s = sine(radians) and
 /// c = cosine(radians).
 void sineCosine(double radians, double& s, double& c);
+
+/// The arcsine of x in radians, in [-pi/2, pi/2], correctly rounded, for
+/// x in [-1, 1]: arcSine(+-0) is +-0, arcSine(+-1) is +-pi/2 (the nearest
+/// double); outside [-1, 1] and for NaN, NaN.
+double arcSine(double x);
+
+/// The arccosine of x in radians, in [0, pi], correctly rounded, for x in
+/// [-1, 1]: arcCosine(1) is +0, arcCosine(-1) is pi and arcCosine(+-0) is
+/// pi/2 (the nearest doubles); outside [-1, 1] and for NaN, NaN.
+double arcCosine(double x);
 
 /// The arctangent of x in radians, in [-pi/2, pi/2], correctly rounded.
 ///

@@ -67,3 +67,36 @@ def atan2_exact(y, x, prec=400):
     """atan2 as a Fraction to about prec bits."""
     with mpmath.workprec(prec):
         return to_fraction(mpmath.atan2(mpmath.mpf(y), mpmath.mpf(x)))
+
+
+def _rounded(function, x):
+    prec = 160
+    while True:
+        with mpmath.workprec(prec):
+            exact = to_fraction(function(mpmath.mpf(x)))
+        err = abs(exact) * Fraction(1, 2 ** (prec - 10))
+        lo = float(exact - err)
+        hi = float(exact + err)
+        if lo == hi:
+            return lo
+        prec *= 2
+        if prec > 40000:
+            raise RuntimeError(f"undecided at {x!r}")
+
+
+def asin_rounded(x):
+    """The correctly rounded asin(x): NaN outside [-1, 1], the sign of zero kept."""
+    if math.isnan(x) or abs(x) > 1:
+        return float("nan")
+    if x == 0:
+        return x
+    return _rounded(mpmath.asin, x)
+
+
+def acos_rounded(x):
+    """The correctly rounded acos(x): NaN outside [-1, 1]; acos(1) = +0."""
+    if math.isnan(x) or abs(x) > 1:
+        return float("nan")
+    if x == 1:
+        return 0.0
+    return _rounded(mpmath.acos, x)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Compares the library's arcTangent2 and arcTangent with mpmath on a fresh
+"""Compares the library's arcTangent2, arcTangent, arcSine and arcCosine with mpmath on a fresh
 random sample, in each of its evaluations that this CPU runs (plain, and
 fused where the library has it): every result must be the correctly rounded one, bit for bit
 (the sign of zero included); the fast path's double-double magnitude within
@@ -37,7 +37,7 @@ from fractions import Fraction
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import mpmath  # noqa: E402
 
-from arc_tangent_reference import atan2_exact, atan2_rounded  # noqa: E402
+from arc_tangent_reference import acos_rounded, asin_rounded, atan2_exact, atan2_rounded  # noqa: E402
 
 FAST_BOUND = Fraction(1, 2 ** 69) / Fraction(1414, 1000)  # 2^-69.5
 PATHS = ["direct", "exact quotient", "fast", "accurate 256", "accurate 512", "accurate 1024"]
@@ -95,6 +95,49 @@ def same(a, b):
     return (math.isnan(a) and math.isnan(b)) or bits(a) == bits(b)
 
 
+def sine_sample(rng, count):
+    """arcSine and arcCosine's arguments: uniform in [-1, 1], log-uniform
+    magnitudes from 2^-80 to 1, within 2^-52 to 2^-1 of +-1 (down to the last
+    doubles below 1), and the specials."""
+    xs = [0.0, -0.0, 1.0, -1.0, float("nan"), 2.0, -1.0000000000000002, float("inf"), 5e-324]
+    for i in range(count // 2):
+        kind = i % 3
+        if kind == 0:
+            xs.append(rng.uniform(-1, 1))
+        elif kind == 1:
+            xs.append(rng.choice((-1, 1)) * math.ldexp(rng.uniform(1, 2), rng.randint(-80, -1)))
+        else:
+            x = 1 - math.ldexp(rng.uniform(1, 2), rng.randint(-53, -2))
+            xs.append(rng.choice((-1, 1)) * x)
+    return xs
+
+
+def check_sine(probe, name, xs, text):
+    """arcSine and arcCosine bit for bit, their paths, and the 256-bit level."""
+    out = subprocess.run([probe, name, "--sine"], input=text, capture_output=True, text=True,
+                         check=True).stdout.split("\n")
+    failures = []
+    counts = {}
+    for x, line in zip(xs, out):
+        f = line.split()
+        for which, result, path, level, expected in (
+                ("arcSine", f[1], f[2], f[5], asin_rounded(x)), ("arcCosine", f[3], f[4], f[6], acos_rounded(x))):
+            value = float.fromhex(result)
+            counts[(which, int(path))] = counts.get((which, int(path)), 0) + 1
+            if not same(value, expected):
+                failures.append(f"{which}({x.hex()}) = {value.hex()}, expected {expected.hex()}")
+            direct = math.isnan(x) or abs(x) >= 1 or (abs(x) < 2.0 ** -26 if which == "arcSine" else x == 0)
+            if direct != (path == "0"):
+                failures.append(f"{which}({x.hex()}): path {path}")
+            if level != "-":
+                v, settled = level.split(",")
+                if settled == "1" and not same(float.fromhex(v), expected):
+                    failures.append(f"{which}({x.hex()}): the 256-bit level settled {v}")
+    for key in sorted(counts):
+        print(f"  {key[0]} {PATHS[key[1]] if key[1] != 1 else key[1]}: {counts[key]}")
+    return [f"{name}: {line}" for line in failures]
+
+
 def check_approximation(y, x, field):
     """The 256-bit level's approximation against mpmath (see the docstring)."""
     value, bound, terms, base = field.split(",")
@@ -134,9 +177,12 @@ def main():
     text = "".join(f"{y.hex()} {x.hex()}\n" for y, x in pairs)
     names = subprocess.run([probe, "--list"], capture_output=True, text=True, check=True).stdout.split()
     failures = []
+    xs = sine_sample(rng, count)
+    sine_text = "".join(f"{x.hex()}\n" for x in xs)
     for name in names:
         print(f"evaluation {name}:")
         failures += check(probe, name, pairs, text)
+        failures += check_sine(probe, name, xs, sine_text)
     print(f"{len(pairs)} pairs, seed {seed}")
     if failures:
         print(f"FAILED (seed {seed}):")

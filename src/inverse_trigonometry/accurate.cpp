@@ -20,6 +20,7 @@ namespace {
 using trigonometry::addTo;
 using trigonometry::allZero;
 using trigonometry::Argument;
+using trigonometry::bitsFrom;
 using trigonometry::Fixed;
 using trigonometry::less;
 using trigonometry::Limb;
@@ -48,11 +49,14 @@ Argument normalized(double v)
     return {mantissa, exponent};
 }
 
-// A nonnegative integer below 2^96, least significant limb first (every
-// one here is below 2^70).
-struct Integer {
-    Limb limb[3];
+// A nonnegative integer of N 32-bit limbs, least significant first. For
+// arcTangent2, N = 3 (every value below 2^70); for arcSine and arcCosine,
+// as wide as their level needs.
+template <int N>
+struct Big {
+    Limb limb[N];
 };
+using Integer = Big<3>;
 
 // value * 2^shift, for value < 2^53 and 0 <= shift <= 31 (below 2^84).
 Integer shifted(std::uint64_t value, int shift)
@@ -62,12 +66,13 @@ Integer shifted(std::uint64_t value, int shift)
     return {{static_cast<Limb>(low), static_cast<Limb>(high), static_cast<Limb>(high >> 32)}};
 }
 
-// a * k (below 2^96).
-Integer timesSmall(const Integer& a, Limb k)
+// a * k (below 2^(32 N)).
+template <int N>
+Big<N> timesSmall(const Big<N>& a, Limb k)
 {
-    Integer r = {};
+    Big<N> r = {};
     Wide carry = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < N; ++i) {
         const Wide product = static_cast<Wide>(a.limb[i]) * k + carry;
         r.limb[i] = static_cast<Limb>(product);
         carry = product >> 32;
@@ -75,11 +80,12 @@ Integer timesSmall(const Integer& a, Limb k)
     return r;
 }
 
-Integer sum(const Integer& a, const Integer& b)
+template <int N>
+Big<N> sum(const Big<N>& a, const Big<N>& b)
 {
-    Integer r = {};
+    Big<N> r = {};
     Wide carry = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < N; ++i) {
         const Wide s = static_cast<Wide>(a.limb[i]) + b.limb[i] + carry;
         r.limb[i] = static_cast<Limb>(s);
         carry = s >> 32;
@@ -88,11 +94,12 @@ Integer sum(const Integer& a, const Integer& b)
 }
 
 // a - b for a >= b.
-Integer difference(const Integer& a, const Integer& b)
+template <int N>
+Big<N> difference(const Big<N>& a, const Big<N>& b)
 {
-    Integer r = {};
+    Big<N> r = {};
     Wide borrow = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < N; ++i) {
         const Wide value = static_cast<Wide>(a.limb[i]) - b.limb[i] - borrow;
         r.limb[i] = static_cast<Limb>(value);
         borrow = (value >> 32) != 0 ? 1 : 0;
@@ -100,9 +107,10 @@ Integer difference(const Integer& a, const Integer& b)
     return r;
 }
 
-bool below(const Integer& a, const Integer& b)
+template <int N>
+bool below(const Big<N>& a, const Big<N>& b)
 {
-    for (int i = 2; i >= 0; --i) {
+    for (int i = N - 1; i >= 0; --i) {
         if (a.limb[i] != b.limb[i]) {
             return a.limb[i] < b.limb[i];
         }
@@ -111,13 +119,14 @@ bool below(const Integer& a, const Integer& b)
 }
 
 // floor(numerator / denominator * 2^bits) into quotient, in units u, for
-// numerator < 2 denominator < 2^95 and 0 <= bits <= 32 Words: restoring
-// division, one bit at a time. True when it is exact (no remainder).
-template <int Words>
-bool quotientOf(const Integer& numerator, const Integer& denominator, int bits, Fixed<Words>& quotient)
+// numerator < 2 denominator < 2^(32 N - 1) and 0 <= bits <= 32 Words:
+// restoring division, one bit at a time. True when it is exact (no
+// remainder).
+template <int Words, int N>
+bool quotientOf(const Big<N>& numerator, const Big<N>& denominator, int bits, Fixed<Words>& quotient)
 {
     quotient = zero<Words>();
-    Integer remainder = numerator;
+    Big<N> remainder = numerator;
     for (int bit = bits; bit >= 0; --bit) {
         if (bit != bits) {
             remainder = sum(remainder, remainder);
@@ -183,6 +192,54 @@ struct Approximation {
     Limb baseUnits;
 };
 
+// atan c + atan t (c = i / 64, t given within 1 u, |t| <= 2^-7 (1 +
+// 2^-40)) with the octant's base, as the bound above counts it.
+template <int Words>
+void finish(const Fixed<Words>& t, bool tNegative, int i, bool swapped, bool xNegative, Approximation<Words>& out)
+{
+    Fixed<Words> positive = zero<Words>();
+    for (int k = 0; k < Words; ++k) {
+        positive.limb[Words - 1 - k] = tables::kArcTangentFixed[i][k];
+    }
+    Fixed<Words> negative = zero<Words>();
+    const Fixed<Words> square = times(t, t);
+    Fixed<Words> power = t;
+    Limb terms = 0;
+    while (!allZero(power)) {
+        const Fixed<Words> term = terms == 0 ? power : trigonometry::dividedBy(power, 2 * terms + 1);
+        const bool termNegative = ((terms & 1) != 0) != tNegative;
+        addTo(termNegative ? negative : positive, term);
+        ++terms;
+        power = times(power, square);
+    }
+    Fixed<Words> value = minus(positive, negative);
+    Limb baseUnits = 0;
+
+    if (swapped || xNegative) {
+        Fixed<Words> quarter = zero<Words>();
+        for (int k = 0; k < Words; ++k) {
+            quarter.limb[Words - 1 - k] = trigonometry::tables::kPiOverFour[k];
+        }
+        Fixed<Words> base = quarter;
+        addTo(base, quarter);  // pi/2
+        baseUnits = 2;
+        if (!swapped) {
+            addTo(base, base);  // pi
+            baseUnits = 4;
+        }
+        if (swapped && xNegative) {
+            addTo(base, value);
+            value = base;
+        } else {
+            value = minus(base, value);
+        }
+    }
+    out.value = value;
+    out.terms = terms;
+    out.baseUnits = baseUnits;
+    out.errorUnits = 2 * terms + 3 + baseUnits;
+}
+
 template <int Words>
 void approximate(const Octant& octant, Approximation<Words>& out)
 {
@@ -211,54 +268,14 @@ void approximate(const Octant& octant, Approximation<Words>& out)
         quotientOf(numerator, denominator, 32 * Words, t);
     }
 
-    Fixed<Words> positive = zero<Words>();
-    for (int k = 0; k < Words; ++k) {
-        positive.limb[Words - 1 - k] = tables::kArcTangentFixed[i][k];
-    }
-    Fixed<Words> negative = zero<Words>();
-    const Fixed<Words> square = times(t, t);
-    Fixed<Words> power = t;
-    Limb terms = 0;
-    while (!allZero(power)) {
-        const Fixed<Words> term = terms == 0 ? power : trigonometry::dividedBy(power, 2 * terms + 1);
-        const bool termNegative = ((terms & 1) != 0) != tNegative;
-        addTo(termNegative ? negative : positive, term);
-        ++terms;
-        power = times(power, square);
-    }
-    Fixed<Words> value = minus(positive, negative);
-    Limb baseUnits = 0;
-
-    if (octant.swapped || octant.xNegative) {
-        Fixed<Words> quarter = zero<Words>();
-        for (int k = 0; k < Words; ++k) {
-            quarter.limb[Words - 1 - k] = trigonometry::tables::kPiOverFour[k];
-        }
-        Fixed<Words> base = quarter;
-        addTo(base, quarter);  // pi/2
-        baseUnits = 2;
-        if (!octant.swapped) {
-            addTo(base, base);  // pi
-            baseUnits = 4;
-        }
-        if (octant.swapped && octant.xNegative) {
-            addTo(base, value);
-            value = base;
-        } else {
-            value = minus(base, value);
-        }
-    }
-    out.value = value;
-    out.terms = terms;
-    out.baseUnits = baseUnits;
-    out.errorUnits = 2 * terms + 3 + baseUnits;
+    finish(t, tNegative, i, octant.swapped, octant.xNegative, out);
 }
 
+// The rounding test of an approximation: false when its bound does not
+// settle the rounding (result then the nearest double to it).
 template <int Words>
-bool level(const Octant& octant, double& result)
+bool settle(const Approximation<Words>& a, double& result)
 {
-    Approximation<Words> a;
-    approximate(octant, a);
     Fixed<Words> error = zero<Words>();
     error.limb[0] = a.errorUnits;
     result = 0.0;
@@ -267,6 +284,127 @@ bool level(const Octant& octant, double& result)
     }
     result = nearestDouble(a.value);
     return nearestDouble(minus(a.value, error)) == nearestDouble(plusUnits(a.value, a.errorUnits));
+}
+
+template <int Words>
+bool level(const Octant& octant, double& result)
+{
+    Approximation<Words> a;
+    approximate(octant, a);
+    return settle(a, result);
+}
+
+// a * b (below 2^(32 M)).
+template <int M, int N>
+Big<M> product(const Big<N>& a, const Big<N>& b)
+{
+    Big<M> r = {};
+    for (int i = 0; i < N; ++i) {
+        Wide carry = 0;
+        for (int j = 0; j < N && i + j < M; ++j) {
+            const Wide s = r.limb[i + j] + static_cast<Wide>(a.limb[i]) * b.limb[j] + carry;
+            r.limb[i + j] = static_cast<Limb>(s);
+            carry = s >> 32;
+        }
+        if (i + N < M) {
+            r.limb[i + N] = static_cast<Limb>(carry);
+        }
+    }
+    return r;
+}
+
+// a * 4 + low (low below 4), below 2^(32 N).
+template <int N>
+Big<N> timesFourPlus(const Big<N>& a, Limb low)
+{
+    Big<N> r = {};
+    Limb carry = low;
+    for (int i = 0; i < N; ++i) {
+        r.limb[i] = (a.limb[i] << 2) | carry;
+        carry = a.limb[i] >> 30;
+    }
+    return r;
+}
+
+// floor(sqrt(v)) for v < 2^(2 bits), the root below 2^(32 N - 3): the
+// digit-by-digit method, two bits of v a step, exact.
+template <int N, int M>
+Big<N> integerSquareRoot(const Big<M>& v, int bits)
+{
+    Big<N> root = {};
+    Big<N> remainder = {};
+    for (int bit = 2 * bits - 2; bit >= 0; bit -= 2) {
+        remainder = timesFourPlus(remainder, (v.limb[bit / 32] >> (bit % 32)) & 3);
+        const Big<N> trial = timesFourPlus(root, 1);
+        root = sum(root, root);
+        if (!below(remainder, trial)) {
+            remainder = difference(remainder, trial);
+            root.limb[0] |= 1;
+        }
+    }
+    return root;
+}
+
+// arcSine (cosine false) or arcCosine (true) of x, 2^-200 <= |x| < 1 (the
+// callers: arcSine from 2^-26; arcCosine where its fast path hands on, which
+// happens only above 2^-60, since below it pi/2 - x lies more than 2^-55
+// from every midpoint), as arcTangent2(x, s) or arcTangent2(s, x) with s =
+// sqrt(1 - x^2): in units 2^-K, K = 32 Words + 2, X = |x| 2^K exactly (the
+// last bit of x is at least 2^-252 >= 2^-K) and S = floor(sqrt(2^(2K) -
+// X^2)), within 2^-K = u/4 of s 2^K (X >= 1, so the root's argument is below
+// 2^(2K), as integerSquareRoot needs). The
+// angle's derivative in s is x / (x^2 + s^2) (or minus it), at most 1.0001
+// in magnitude within 2^-K of s (x^2 + s^2 = 1 there), so S adds below 1 u;
+// the rest is exact integers and the count of finish, as for arcTangent2.
+template <int Words>
+void approximateFromSine(double x, bool cosine, Approximation<Words>& out)
+{
+    constexpr int K = 32 * Words + 2;
+    constexpr int N = Words + 2;      // K + 8 bits and more
+    constexpr int M = 2 * Words + 4;  // 2K + 1 bits and more
+    const Argument a = normalized(detail::magnitude(x));
+    const int shift = K + a.exponent;  // 102 to K - 53
+    Big<N> big = {};
+    for (int i = 0; i < N; ++i) {
+        const int pos = 32 * i - shift;  // bits pos .. pos + 31 of the significand
+        const Limb m[2] = {static_cast<Limb>(a.mantissa), static_cast<Limb>(a.mantissa >> 32)};
+        big.limb[i] = static_cast<Limb>(bitsFrom(m, 2, pos));
+    }
+    Big<M> rest = {};
+    rest.limb[(2 * K) / 32] = Limb{1} << ((2 * K) % 32);
+    rest = difference(rest, product<M>(big, big));
+    const Big<N> root = integerSquareRoot<N>(rest, K);
+
+    const Big<N>& y = cosine ? root : big;
+    const Big<N>& along = cosine ? big : root;
+    const bool swapped = below(along, y);
+    const Big<N>& n = swapped ? along : y;
+    const Big<N>& m = swapped ? y : along;
+    Fixed<Words> scaled;
+    quotientOf(n, m, 7, scaled);  // floor(128 n / m) <= 128
+    const int i = static_cast<int>((scaled.limb[0] + 1) >> 1);
+    Fixed<Words> t = zero<Words>();
+    bool tNegative = false;
+    if (i == 0) {
+        quotientOf(n, m, 32 * Words, t);
+    } else {
+        const Big<N> n64 = timesSmall(n, 64);
+        const Big<N> im = timesSmall(m, static_cast<Limb>(i));
+        tNegative = below(n64, im);
+        const Big<N> numerator = tNegative ? difference(im, n64) : difference(n64, im);
+        const Big<N> denominator = sum(timesSmall(m, 64), timesSmall(n, static_cast<Limb>(i)));
+        quotientOf(numerator, denominator, 32 * Words, t);
+    }
+    finish(t, tNegative, i, swapped, cosine && x < 0, out);
+    out.errorUnits += 1;  // S
+}
+
+template <int Words>
+bool levelFromSine(double x, bool cosine, double& result)
+{
+    Approximation<Words> a;
+    approximateFromSine(x, cosine, a);
+    return settle(a, result);
 }
 
 bool firstOctantTiny(const Octant& octant)
@@ -303,6 +441,25 @@ bool accurateLevel(const Octant& octant, int words, double& result)
         return true;
     }
     return words == 8 ? level<8>(octant, result) : words == 16 ? level<16>(octant, result) : level<32>(octant, result);
+}
+
+bool accurateLevelFromSine(double x, bool cosine, int words, double& result)
+{
+    return words == 8    ? levelFromSine<8>(x, cosine, result)
+           : words == 16 ? levelFromSine<16>(x, cosine, result)
+                         : levelFromSine<32>(x, cosine, result);
+}
+
+int accurateValueFromSine(double x, bool cosine, double& result)
+{
+    if (levelFromSine<8>(x, cosine, result)) {
+        return 0;
+    }
+    if (levelFromSine<16>(x, cosine, result)) {
+        return 1;
+    }
+    levelFromSine<32>(x, cosine, result);
+    return 2;
 }
 
 int accurateValue(const Octant& octant, double& result)

@@ -1,5 +1,6 @@
 // Correctly rounded arctangent: arcTangent2(y, x) and arcTangent(x) =
-// arcTangent2(x, 1).
+// arcTangent2(x, 1); and arcSine and arcCosine through them, as atan2 of x
+// and sqrt(1 - x^2) (fast_path.h, arcSineWith).
 //
 // Outline (Ziv's strategy, as for the sine and cosine):
 // 1. Direct: NaN, infinities and zeros (the special values of
@@ -51,12 +52,39 @@ bool fastArcTangent2Plain(double y, double x, double& hi, double& lo)
     return inverse_trigonometry::fastArcTangent2With<PlainArithmetic>(y, x, hi, lo);
 }
 
+double arcSineTracedPlain(double x, int& path)
+{
+    return inverse_trigonometry::arcSineWith<PlainArithmetic>(x, false, path);
+}
+
+double arcCosineTracedPlain(double x, int& path)
+{
+    return inverse_trigonometry::arcSineWith<PlainArithmetic>(x, true, path);
+}
+
+bool fastArcSinePlain(double x, bool cosine, double& hi, double& lo)
+{
+    return inverse_trigonometry::fastArcSineWith<PlainArithmetic>(x, cosine, hi, lo);
+}
+
 }  // namespace trigonometry
 
 double arcTangent2(double y, double x)
 {
     return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcTangent2, y, x);
 }
+double arcSine(double x)
+{
+    int path = 0;
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcSineTraced, x, path);
+}
+
+double arcCosine(double x)
+{
+    int path = 0;
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcCosineTraced, x, path);
+}
+
 double arcTangent(double x)
 {
     // atan x = x - x^3/3 + ...: below 2^-27, x^3/3 is below a third of
@@ -78,6 +106,28 @@ double arcTangent2Traced(double y, double x, int& path)
 bool fastArcTangent2(double y, double x, double& hi, double& lo)
 {
     return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::fastArcTangent2, y, x, hi, lo);
+}
+
+double arcSineTraced(double x, int& path)
+{
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcSineTraced, x, path);
+}
+
+double arcCosineTraced(double x, int& path)
+{
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcCosineTraced, x, path);
+}
+
+bool fastArcSine(double x, bool cosine, double& hi, double& lo)
+{
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::fastArcSine, x, cosine, hi, lo);
+}
+
+bool accurateArcSine(double x, bool cosine, int words, double& result)
+{
+    const bool settled = inverse_trigonometry::accurateLevelFromSine(x, cosine, words, result);
+    result = inverse_trigonometry::withSign(result, !cosine && inverse_trigonometry::signBit(x));
+    return settled;
 }
 
 bool accurateArcTangent2(double y, double x, int words, double& result)

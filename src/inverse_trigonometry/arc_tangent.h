@@ -17,12 +17,16 @@
 namespace geometry {
 namespace inverse_trigonometry {
 
-// The point's octant: n <= m, both finite and positive.
+// The point's octant: n <= m, both finite and positive. For arcSine and
+// arcCosine one of them is the double-double square root sqrt(1 - x^2),
+// with its low part in nLow or mLow (0 otherwise).
 struct Octant {
     double n;
     double m;
     bool swapped;    // |y| > |x|: n = |x|
     bool xNegative;  // the sign bit of x
+    double nLow = 0.0;
+    double mLow = 0.0;
 };
 
 // The exact quotient's path, for the first octant (|y| <= |x|, x > 0) when
@@ -40,6 +44,12 @@ double arcTangentOfTinyQuotient(double n, double m);
 bool accurateLevel(const Octant& octant, int words, double& result);
 int accurateValue(const Octant& octant, double& result);
 
+// The same for |arcSine(x)| (cosine false) and arcCosine(x) (true), for
+// 2^-200 <= |x| < 1 (accurate.cpp says why the callers stay there): atan2 of x and sqrt(1 - x^2), the root in fixed
+// point within a quarter unit of the last bit.
+bool accurateLevelFromSine(double x, bool cosine, int words, double& result);
+int accurateValueFromSine(double x, bool cosine, double& result);
+
 }  // namespace inverse_trigonometry
 
 // arcTangent2, its traced twin and the fast path alone (as the hooks below),
@@ -51,10 +61,16 @@ namespace trigonometry {
 double arcTangent2Plain(double y, double x);
 double arcTangent2TracedPlain(double y, double x, int& path);
 bool fastArcTangent2Plain(double y, double x, double& hi, double& lo);
+double arcSineTracedPlain(double x, int& path);
+double arcCosineTracedPlain(double x, int& path);
+bool fastArcSinePlain(double x, bool cosine, double& hi, double& lo);
 #ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
 double arcTangent2Fused(double y, double x);
 double arcTangent2TracedFused(double y, double x, int& path);
 bool fastArcTangent2Fused(double y, double x, double& hi, double& lo);
+double arcSineTracedFused(double x, int& path);
+double arcCosineTracedFused(double x, int& path);
+bool fastArcSineFused(double x, bool cosine, double& hi, double& lo);
 #endif
 
 }  // namespace trigonometry
@@ -83,6 +99,20 @@ double arcTangent2Traced(double y, double x, int& path);
 // does not apply: the direct and exact-quotient cases, and max(|y|, |x|)
 // below 2^-1000.
 bool fastArcTangent2(double y, double x, double& hi, double& lo);
+
+// arcSine and arcCosine, and the path that gave each (kDirect, kFast or
+// kAccurate + level, as for arcTangent2).
+double arcSineTraced(double x, int& path);
+double arcCosineTraced(double x, int& path);
+
+// The fast path of arcSine (cosine false) or arcCosine (true) alone, before
+// its rounding test: |result| = hi + lo within a relative 2^-69.55; false
+// for the direct cases.
+bool fastArcSine(double x, bool cosine, double& hi, double& lo);
+
+// One accurate level of arcSine (cosine false) or arcCosine (true) alone,
+// for 2^-200 <= |x| < 1: false when its bound does not settle the rounding.
+bool accurateArcSine(double x, bool cosine, int words, double& result);
 
 // One accurate level alone (words 8, 16 or 32) for finite nonzero y and x:
 // false when its bound does not settle the rounding, result then the

@@ -31,6 +31,21 @@ GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool fastArcTangent2Fused(double y, double x,
     return inverse_trigonometry::fastArcTangent2With<FusedArithmetic>(y, x, hi, lo);
 }
 
+GEOMETRY_TRIGONOMETRY_FUSED_TARGET double arcSineTracedFused(double x, int& path)
+{
+    return inverse_trigonometry::arcSineWith<FusedArithmetic>(x, false, path);
+}
+
+GEOMETRY_TRIGONOMETRY_FUSED_TARGET double arcCosineTracedFused(double x, int& path)
+{
+    return inverse_trigonometry::arcSineWith<FusedArithmetic>(x, true, path);
+}
+
+GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool fastArcSineFused(double x, bool cosine, double& hi, double& lo)
+{
+    return inverse_trigonometry::fastArcSineWith<FusedArithmetic>(x, cosine, hi, lo);
+}
+
 }  // namespace trigonometry
 }  // namespace geometry
 

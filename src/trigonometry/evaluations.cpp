@@ -35,7 +35,10 @@ Table findAvailable()
                                         trigonometry::sineCosineSinglePlain,
                                         trigonometry::arcTangent2Plain,
                                         trigonometry::arcTangent2TracedPlain,
-                                        trigonometry::fastArcTangent2Plain};
+                                        trigonometry::fastArcTangent2Plain,
+                                        trigonometry::arcSineTracedPlain,
+                                        trigonometry::arcCosineTracedPlain,
+                                        trigonometry::fastArcSinePlain};
 #ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
     if (trigonometry::fusedChosen()) {
         table.evaluations[table.count++] = {"fused",
@@ -50,7 +53,10 @@ Table findAvailable()
                                             trigonometry::sineCosineSingleFused,
                                             trigonometry::arcTangent2Fused,
                                             trigonometry::arcTangent2TracedFused,
-                                            trigonometry::fastArcTangent2Fused};
+                                            trigonometry::fastArcTangent2Fused,
+                                            trigonometry::arcSineTracedFused,
+                                            trigonometry::arcCosineTracedFused,
+                                            trigonometry::fastArcSineFused};
     }
 #endif
     return table;

@@ -31,6 +31,9 @@ struct Evaluation {
     double (*arcTangent2)(double y, double x);
     double (*arcTangent2Traced)(double y, double x, int& path);
     bool (*fastArcTangent2)(double y, double x, double& hi, double& lo);
+    double (*arcSineTraced)(double x, int& path);
+    double (*arcCosineTraced)(double x, int& path);
+    bool (*fastArcSine)(double x, bool cosine, double& hi, double& lo);
 };
 
 // The plain evaluation first, then the fused one where the library has it

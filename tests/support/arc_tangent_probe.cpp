@@ -9,7 +9,12 @@
 // "-" for the direct and exact quotient's cases), for check_arc_tangent.py
 // to compare with mpmath.
 //
-//   geometry-arc-tangent-probe [EVALUATION]
+//   geometry-arc-tangent-probe [EVALUATION [--sine]]
+//
+// With --sine, reads one x a line and prints x arcSine(x) PATH arcCosine(x)
+// PATH S256 C256: the results with their paths and the 256-bit accurate
+// level's result of each alone as VALUE,SETTLED ("-" for the direct cases
+// and below 2^-200, outside the level's domain).
 //
 // EVALUATION names one of the library's evaluations ("plain", "fused"): the
 // result, path and fast path are that evaluation's (the accurate levels are
@@ -48,6 +53,28 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no evaluation %s on this CPU\n", argv[1]);
             return 2;
         }
+    }
+    if (argc > 2 && std::strcmp(argv[2], "--sine") == 0) {
+        double x = 0.0;
+        while (std::scanf("%la", &x) == 1) {
+            int sinePath = 0;
+            int cosinePath = 0;
+            const double s = e->arcSineTraced(x, sinePath);
+            const double c = e->arcCosineTraced(x, cosinePath);
+            std::printf("%a %a %d %a %d", x, s, sinePath, c, cosinePath);
+            for (const bool cosine : {false, true}) {
+                const int path = cosine ? cosinePath : sinePath;
+                if (path == geometry::arc_tangent_paths::kDirect || !(x >= 0x1p-200 || x <= -0x1p-200)) {
+                    std::printf(" -");
+                } else {
+                    double level = 0.0;
+                    const bool settled = geometry::arc_tangent_paths::accurateArcSine(x, cosine, 8, level);
+                    std::printf(" %a,%d", level, settled ? 1 : 0);
+                }
+            }
+            std::printf("\n");
+        }
+        return 0;
     }
     double y = 0.0;
     double x = 0.0;
