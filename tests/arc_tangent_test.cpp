@@ -189,6 +189,33 @@ TEST(ArcTangentPaths, FastApproximationWithinItsBound)
     EXPECT_GE(applied, std::size_t{500});
 }
 
+// The accurate levels' rounding test looks at both ends of the bound: a
+// number within errorUnits of the midpoint between 1.5 and its successor,
+// on either side, is not settled; one unit farther it is, to the double on
+// its side.
+TEST(ArcTangentPaths, AccurateRoundingTestSeesBothEnds)
+{
+    constexpr std::uint32_t kError = 20;
+    for (const int offset : {-21, -19, -1, 1, 19, 21}) {
+        SCOPED_TRACE(offset);
+        // 1.5 + 2^-53 in units 2^-256: the integer limb 1, bit 255 and bit 203.
+        std::uint32_t limbs[9] = {0, 0, 0, 0, 0, 0, std::uint32_t{1} << 11, 0x80000000U, 1};
+        if (offset < 0) {  // subtract from the bit-203 limb, borrowing through the limbs below it
+            limbs[6] -= 1;
+            for (int i = 0; i < 6; ++i) {
+                limbs[i] = 0xffffffffU;
+            }
+            limbs[0] -= static_cast<std::uint32_t>(-offset) - 1;
+        } else {
+            limbs[0] += static_cast<std::uint32_t>(offset);
+        }
+        double result = 0.0;
+        const bool settled = paths::accurateRoundingTest(limbs, kError, result);
+        EXPECT_EQ(settled, (offset < 0 ? -offset : offset) > static_cast<int>(kError)) << offset;
+        EXPECT_SAME_BITS(result, offset < 0 ? 1.5 : 0x1.8000000000001p+0);
+    }
+}
+
 // The fast path settles nearly every pair: on 100,000 random pairs over
 // [-100, 100]^2 and 100,000 arguments in [-10, 10], at most 1 in 5,000 goes
 // on (an always-declining rounding test fails here), and none of those the

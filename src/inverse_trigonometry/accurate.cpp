@@ -516,5 +516,15 @@ bool accurateApproximation(double y, double x, int words, AccurateApproximation&
                          : approximationAt<32>(octant, approximation);
 }
 
+bool accurateRoundingTest(const std::uint32_t* limbs, std::uint32_t errorUnits, double& result)
+{
+    inverse_trigonometry::Approximation<8> a;
+    std::memcpy(a.value.limb, limbs, sizeof a.value.limb);
+    a.errorUnits = errorUnits;
+    a.terms = 0;
+    a.baseUnits = 0;
+    return inverse_trigonometry::settle(a, result);
+}
+
 }  // namespace arc_tangent_paths
 }  // namespace geometry

@@ -136,6 +136,13 @@ struct AccurateApproximation {
 };
 bool accurateApproximation(double y, double x, int words, AccurateApproximation& approximation);
 
+// The 256-bit level's rounding test alone, on the fixed-point number limbs[0]
+// + limbs[1] * 2^32 + ... + limbs[8] * 2^256 in units 2^-256 (between
+// 2^-1000 and 4) with an error bound of errorUnits units: true when every
+// number within the bound has the same nearest double, result the nearest
+// double to the number.
+bool accurateRoundingTest(const std::uint32_t* limbs, std::uint32_t errorUnits, double& result);
+
 }  // namespace arc_tangent_paths
 }  // namespace geometry
 
