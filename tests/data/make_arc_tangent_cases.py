@@ -160,9 +160,12 @@ def main():
     for y in (1.0, -1.0, 5e-324, -1e300):
         for x in (0.0, -0.0, inf, -inf, nan):
             specials.append((y, x))
+    largest = 1.7976931348623157e308
     for y in (inf, -inf):
-        for x in (0.0, -0.0, 1.0, -1.0, 1e308, inf, -inf, nan):
+        for x in (0.0, -0.0, 1.0, -1.0, 1e308, largest, -largest, inf, -inf, nan):
             specials.append((y, x))
+    for x in (inf, -inf):
+        specials += [(largest, x), (-largest, x)]
     specials.append((nan, nan))
     specials.append((nan, 1.0))
     groups.append(("special values", specials))
