@@ -24,6 +24,8 @@
 
 namespace geometry {
 
+class Vector;
+
 /// The sine of radians, correctly rounded.
 double sine(double radians);
 /// The cosine of radians, correctly rounded.
@@ -62,6 +64,18 @@ double arcTangent(double x);
 /// +-pi/4 and (+-infinity, -infinity) +-3 pi/4. A NaN among the arguments
 /// gives NaN.
 double arcTangent2(double y, double x);
+
+/// The angle between the directions of a and b, in [0, pi]: arcTangent2(
+/// length(cross(a, b)), dot(a, b)) in the library's orders, accurate for
+/// tiny angles and angles near pi (where the arccosine of a normalized dot
+/// product loses half its digits). Computed on each vector scaled by the
+/// power of two that brings its largest component into [1, 2): the same
+/// bits as the formula on the vectors themselves wherever every component
+/// is zero or within [2^-200, 2^200], and angle(a * 2^j, b * 2^k) ==
+/// angle(a, b) wherever a * 2^j and b * 2^k are exact. A zero vector (of
+/// any signs) gives +0; an infinite or NaN component gives NaN. w plays no
+/// part.
+double angle(const Vector& a, const Vector& b);
 
 }  // namespace geometry
 
