@@ -1,0 +1,32 @@
+// The two stages of the geometric predicates, for the tests and the
+// benchmarks. Internal: not installed.
+#ifndef GEOMETRY_PREDICATES_STAGES_H
+#define GEOMETRY_PREDICATES_STAGES_H
+
+#include "geometry/tuple.h"
+
+namespace geometry {
+namespace predicate_stages {
+
+// What a filter returns when its error bound does not settle the sign.
+constexpr int kUndecided = 2;
+
+// The filters in double arithmetic (predicates.cpp): -1 or +1 when the rounded
+// determinant exceeds its proven error bound, else kUndecided (always for
+// non-finite coordinates, and for inputs so small that products underflow).
+int orientationXYFilter(const Point& a, const Point& b, const Point& c);
+int orientationFilter(const Point& a, const Point& b, const Point& c, const Point& d);
+int inCircleXYFilter(const Point& a, const Point& b, const Point& c, const Point& d);
+int inSphereFilter(const Point& a, const Point& b, const Point& c, const Point& d, const Point& e);
+
+// The exact stage (predicates/exact.cpp): the sign of the exact determinant for
+// every finite input, and 0 when a coordinate read is infinite or NaN.
+int orientationXYExact(const Point& a, const Point& b, const Point& c);
+int orientationExact(const Point& a, const Point& b, const Point& c, const Point& d);
+int inCircleXYExact(const Point& a, const Point& b, const Point& c, const Point& d);
+int inSphereExact(const Point& a, const Point& b, const Point& c, const Point& d, const Point& e);
+
+}  // namespace predicate_stages
+}  // namespace geometry
+
+#endif  // GEOMETRY_PREDICATES_STAGES_H
