@@ -33,7 +33,7 @@ constexpr int kAxes[] = {2, 3, 2, 3};
 const char* const kNames[] = {"orientationXY", "orientation", "inCircleXY", "inSphere"};
 
 // The three ways to evaluate: the public function, and each stage alone.
-enum Stage { kPublic, kFilter, kExact };
+enum Stage { kPublic, kFilter, kSmallIntegers, kExact };
 
 // The predicate on points whose unread coordinates (z of the XY predicates,
 // w) are NaN: they must change nothing.
@@ -41,21 +41,25 @@ int evaluate(int predicate, const Point* p, Stage stage)
 {
     switch (predicate) {
         case 0:
-            return stage == kPublic   ? geometry::orientationXY(p[0], p[1], p[2])
-                   : stage == kFilter ? stages::orientationXYFilter(p[0], p[1], p[2])
-                                      : stages::orientationXYExact(p[0], p[1], p[2]);
+            return stage == kPublic          ? geometry::orientationXY(p[0], p[1], p[2])
+                   : stage == kFilter        ? stages::orientationXYFilter(p[0], p[1], p[2])
+                   : stage == kSmallIntegers ? stages::orientationXYSmallIntegers(p[0], p[1], p[2])
+                                             : stages::orientationXYExact(p[0], p[1], p[2]);
         case 1:
-            return stage == kPublic   ? geometry::orientation(p[0], p[1], p[2], p[3])
-                   : stage == kFilter ? stages::orientationFilter(p[0], p[1], p[2], p[3])
-                                      : stages::orientationExact(p[0], p[1], p[2], p[3]);
+            return stage == kPublic          ? geometry::orientation(p[0], p[1], p[2], p[3])
+                   : stage == kFilter        ? stages::orientationFilter(p[0], p[1], p[2], p[3])
+                   : stage == kSmallIntegers ? stages::orientationSmallIntegers(p[0], p[1], p[2], p[3])
+                                             : stages::orientationExact(p[0], p[1], p[2], p[3]);
         case 2:
-            return stage == kPublic   ? geometry::inCircleXY(p[0], p[1], p[2], p[3])
-                   : stage == kFilter ? stages::inCircleXYFilter(p[0], p[1], p[2], p[3])
-                                      : stages::inCircleXYExact(p[0], p[1], p[2], p[3]);
+            return stage == kPublic          ? geometry::inCircleXY(p[0], p[1], p[2], p[3])
+                   : stage == kFilter        ? stages::inCircleXYFilter(p[0], p[1], p[2], p[3])
+                   : stage == kSmallIntegers ? stages::inCircleXYSmallIntegers(p[0], p[1], p[2], p[3])
+                                             : stages::inCircleXYExact(p[0], p[1], p[2], p[3]);
         default:
-            return stage == kPublic   ? geometry::inSphere(p[0], p[1], p[2], p[3], p[4])
-                   : stage == kFilter ? stages::inSphereFilter(p[0], p[1], p[2], p[3], p[4])
-                                      : stages::inSphereExact(p[0], p[1], p[2], p[3], p[4]);
+            return stage == kPublic          ? geometry::inSphere(p[0], p[1], p[2], p[3], p[4])
+                   : stage == kFilter        ? stages::inSphereFilter(p[0], p[1], p[2], p[3], p[4])
+                   : stage == kSmallIntegers ? stages::inSphereSmallIntegers(p[0], p[1], p[2], p[3], p[4])
+                                             : stages::inSphereExact(p[0], p[1], p[2], p[3], p[4]);
     }
 }
 
@@ -83,7 +87,7 @@ std::string describe(const PredicateCase& c)
 }
 
 // Every case of the table: the public function and the exact stage give the
-// exact sign; the filter gives it or declines.
+// exact sign; the filter and the small-integer stage give it or decline.
 TEST(Predicates, TableOfExactSigns)
 {
     for (const PredicateCase& c : kCases) {
@@ -91,9 +95,11 @@ TEST(Predicates, TableOfExactSigns)
         pointsOf(c.predicate, c.coordinates, p);
         EXPECT_EQ(evaluate(c.predicate, p, kPublic), c.sign) << describe(c);
         EXPECT_EQ(evaluate(c.predicate, p, kExact), c.sign) << describe(c);
-        const int filtered = evaluate(c.predicate, p, kFilter);
-        if (filtered != stages::kUndecided) {
-            EXPECT_EQ(filtered, c.sign) << describe(c);
+        for (const Stage stage : {kFilter, kSmallIntegers}) {
+            const int sign = evaluate(c.predicate, p, stage);
+            if (sign != stages::kUndecided) {
+                EXPECT_EQ(sign, c.sign) << describe(c) << " stage " << stage;
+            }
         }
     }
 }
@@ -158,6 +164,7 @@ TEST(Predicates, NonFiniteCoordinatesGiveZero)
                     EXPECT_EQ(evaluate(predicate, q, kExact), read ? 0 : expected) << kNames[predicate];
                     if (read) {
                         EXPECT_EQ(evaluate(predicate, q, kFilter), stages::kUndecided) << kNames[predicate];
+                        EXPECT_EQ(evaluate(predicate, q, kSmallIntegers), stages::kUndecided) << kNames[predicate];
                     }
                 }
             }

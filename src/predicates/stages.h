@@ -11,13 +11,22 @@ namespace predicate_stages {
 // What a filter returns when its error bound does not settle the sign.
 constexpr int kUndecided = 2;
 
-// The filters in double arithmetic (predicates.cpp): -1 or +1 when the rounded
-// determinant exceeds its proven error bound, else kUndecided (always for
-// non-finite coordinates, and for inputs so small that products underflow).
+// The filters in double arithmetic (predicates.cpp): -1 or +1 when the
+// rounded determinant exceeds its proven error bound, else kUndecided
+// (always for non-finite coordinates, differences above 2^180 and
+// determinants below about 2^-500).
 int orientationXYFilter(const Point& a, const Point& b, const Point& c);
 int orientationFilter(const Point& a, const Point& b, const Point& c, const Point& d);
 int inCircleXYFilter(const Point& a, const Point& b, const Point& c, const Point& d);
 int inSphereFilter(const Point& a, const Point& b, const Point& c, const Point& d, const Point& e);
+
+// The second stage (predicates.cpp): the sign when the differences of the
+// coordinates, scaled by one power of two, are small integers (then the
+// determinant in doubles is exact), else kUndecided.
+int orientationXYSmallIntegers(const Point& a, const Point& b, const Point& c);
+int orientationSmallIntegers(const Point& a, const Point& b, const Point& c, const Point& d);
+int inCircleXYSmallIntegers(const Point& a, const Point& b, const Point& c, const Point& d);
+int inSphereSmallIntegers(const Point& a, const Point& b, const Point& c, const Point& d, const Point& e);
 
 // The exact stage (predicates/exact.cpp): the sign of the exact determinant for
 // every finite input, and 0 when a coordinate read is infinite or NaN.
