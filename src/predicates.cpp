@@ -11,40 +11,41 @@
 //    rest, and the one place that tests for infinities and NaN.
 //
 // Why the filter is right. Each filter computes the differences of the
-// coordinates, the determinant from them in the order written below, and
-// beside it the determinant's permanent: the same expression with every
-// product and difference of products replaced by the sum of the magnitudes,
-// so that each intermediate of the permanent is at least the magnitude of
-// the determinant's corresponding intermediate. u = 2^-53.
+// coordinates, the determinant from them in the order written below, the
+// largest magnitudes X, Y, Z of the differences in x, y and z, and from
+// those the bound. u = 2^-53.
 //
-// a. Range. The filter decides only when every difference is at most
-//    D = 2^180 in magnitude (the largest bit pattern of them, so that an
-//    infinity or a NaN refuses too). Every value then stays below 2^907 (the
-//    in-sphere permanent, 4 * 3D^2 * 3 * D * 2D^2, with room for the
-//    roundings): nothing overflows. Underflow is allowed: a product rounds
-//    as fl(x y) = x y (1 + d) + e, |d| <= u, |e| <= 2^-1075, and a sum or
+// a. Range. The filter decides only when X, Y, Z <= D = 2^180 (an infinity
+//    refuses; a NaN makes the computed determinant NaN, which fails every
+//    comparison). Every value then stays below 2^907 (the in-sphere
+//    determinant's terms, 4 * 3D^2 * 6D^3, with room for the roundings):
+//    nothing overflows. Underflow is allowed: a product rounds as
+//    fl(x y) = x y (1 + d) + e, |d| <= u, |e| <= 2^-1075, and a sum or
 //    difference as (x +- y)(1 + d) (a sum that underflows is exact).
 // b. The rounding errors. Expanded, the exact determinant of the exact
-//    differences is a sum of terms t_i, each a product of differences. The
-//    computed one is the sum of t_i (1 + theta_i) plus the e's carried
-//    forward, where theta_i gathers the roundings on the path of t_i: of
-//    each of its difference factors (a factor used twice, as in a square,
-//    counts twice), of each product and each sum it passes through. With at
-//    most k of them on any path, |theta_i| <= g_k = k u / (1 - k u) (Higham,
-//    Accuracy and Stability of Numerical Algorithms, lemma 3.1). An e is
-//    multiplied afterwards by at most the factors it meets on its way up,
-//    each below D, 3D^2 (a lift) or 6D^3 (a 3-by-3 minor): the in-sphere
-//    determinant, the worst, gathers below 4 * (3 * 6D^3 + (3 + 6D) * 3D^2 +
-//    1) e < 2^8 D^3 2^-1075 = 2^-527 of them, and so does its permanent.
-//    With P = sum |t_i|: |computed - exact| <= g_k P + 2^-527, and the
-//    computed permanent perm >= (1 - g_k) P - 2^-527. Together:
-//    |computed - exact| <= k u / (1 - 2 k u) * perm + 2^-526.
-// c. The bound: fl(fl(c * perm) + A) with A = 2^-500 is at least
-//    (c perm (1 - u) - 2^-1075 + A)(1 - u) >= c (1 - u)^2 perm + 2^-501,
-//    and each c below is a double with c (1 - u)^2 >= k u / (1 - 2 k u)
-//    (checked in exact rationals). So when computed > bound the exact
-//    determinant is positive, and when computed < -bound negative. A NaN
-//    fails both comparisons.
+//    differences is a sum of terms t_i, each a product of m differences (m:
+//    the degree). The computed one is the sum of t_i (1 + theta_i) plus the
+//    e's carried forward, where theta_i gathers the roundings on the path of
+//    t_i: of each of its difference factors (a factor used twice, as in a
+//    square, counts twice), of each product and each sum it passes through.
+//    With at most k of them on any path, |theta_i| <= g_k = k u / (1 - k u)
+//    (Higham, Accuracy and Stability of Numerical Algorithms, lemma 3.1).
+//    An e is multiplied afterwards by at most the factors it meets on its
+//    way up, each below D, 3D^2 (a lift) or 6D^3 (a 3-by-3 minor): the
+//    in-sphere determinant, the worst, gathers below
+//    4 * (3 * 6D^3 + (3 + 6D) * 3D^2 + 1) e < 2^8 D^3 2^-1075 = 2^-527 of
+//    them. So |computed - exact| <= g_k P + 2^-527 with P = sum |t_i|.
+// c. P from the largest differences. An exact difference is at most the
+//    computed one over 1 - u, so P <= K Q(X, Y, Z) / (1 - u)^m, where the
+//    basis Q is a product of the largest magnitudes that bounds each term,
+//    K the number of terms (given with each determinant below).
+// d. The bound: fl(fl(c * fl(Q)) + A) with A = 2^-500. The computed basis,
+//    r roundings deep, is at least Q (1 - u)^r less its own underflow
+//    errors (below 2^-527 as in b), so the bound is at least
+//    c (1 - u)^(r + 2) Q + 2^-501, and each c below is a double with
+//    c >= K g_k / (1 - u)^(r + 2 + m): the bound exceeds the error. So when
+//    computed > bound the exact determinant is positive, and when
+//    computed < -bound negative.
 // The filter refuses everything else, in particular every input whose
 // determinant is below about 2^-500: inputs that small go to the next
 // stages. No fused multiply-add: the library is compiled without
@@ -61,32 +62,32 @@ namespace geometry {
 namespace predicate_stages {
 namespace {
 
-// A value computed in doubles and its permanent.
-struct Rounded {
-    double value;
-    double permanent;
-};
-
-// p.x q.y - p.y q.x, with 2 roundings on each path (product, difference)
-// besides those of the factors.
-inline Rounded minor(double px, double py, double qx, double qy)
+// |x|, as the instruction (never a call).
+inline double absolute(double x)
 {
-    const double first = px * qy;
-    const double second = py * qx;
-    return {first - second, detail::magnitude(first) + detail::magnitude(second)};
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_fabs(x);
+#else
+    return x < 0.0 ? -x : x;
+#endif
+}
+
+// p.x q.y - p.y q.x: 2 roundings on each path (product, difference)
+// besides those of the factors.
+inline double minor(double px, double py, double qx, double qy)
+{
+    return px * qy - py * qx;
 }
 
 // (pz m_qr - qz m_pr) + rz m_pq: the 3-by-3 determinant of the rows p, q, r
 // expanded along the third column, from the 2-by-2 minors of the first two;
 // 3 roundings on each path (product, two sums) besides those of the factors.
-inline Rounded det3(double pz, double qz, double rz, const Rounded& qr, const Rounded& pr, const Rounded& pq)
+inline double det3(double pz, double qz, double rz, double qr, double pr, double pq)
 {
-    return {(pz * qr.value - qz * pr.value) + rz * pq.value,
-            (detail::magnitude(pz) * qr.permanent + detail::magnitude(qz) * pr.permanent) +
-                detail::magnitude(rz) * pq.permanent};
+    return (pz * qr - qz * pr) + rz * pq;
 }
 
-// dx dx + dy dy (+ dz dz): a lift, its own permanent.
+// dx dx + dy dy (+ dz dz).
 inline double lift(const double* d)
 {
     return d[0] * d[0] + d[1] * d[1];
@@ -97,32 +98,72 @@ inline double lift3(const double* d)
     return (d[0] * d[0] + d[1] * d[1]) + d[2] * d[2];
 }
 
-// The four determinants of the differences d, in doubles. Each names k, the
-// most roundings on a path (a difference counts 1), and its coefficient c =
-// k u (1 + 2^j u) for the smallest j with c (1 - u)^2 >= k u / (1 - 2 k u).
+// The largest magnitudes of the differences in x, y and z, of `rows` rows
+// of `axes` each. A NaN is passed over, but it makes the determinant NaN too
+// (every difference is a factor of some product of it, and NaN times
+// anything, zero included, is NaN), which no bound accepts.
+struct Largest {
+    double x;
+    double y;
+    double z;
+};
+
+template <int rows, int axes>
+inline Largest largest(const double* d)
+{
+    Largest m = {absolute(d[0]), absolute(d[1]), axes == 3 ? absolute(d[2]) : 0.0};
+    for (int i = 1; i < rows; ++i) {
+        const double x = absolute(d[axes * i]);
+        const double y = absolute(d[axes * i + 1]);
+        m.x = x > m.x ? x : m.x;
+        m.y = y > m.y ? y : m.y;
+        if (axes == 3) {
+            const double z = absolute(d[axes * i + 2]);
+            m.z = z > m.z ? z : m.z;
+        }
+    }
+    return m;
+}
+
+// The four determinants of the differences d, and the bases of their
+// bounds. Each names k, the most roundings on a path of the determinant (a
+// difference counts 1), the bound on P by the largest magnitudes X, Y, Z of
+// the computed differences (each exact difference is at most its computed
+// one over 1 - u), the number r of roundings on a path of the computed
+// basis, and the coefficient: the double c = K k u (1 + 2^j u) with the
+// smallest j such that c >= K g_k / (1 - u)^(r + 2 + m), checked in exact
+// rationals (m: the degree; the 2: the roundings of c * basis and + A).
 //
 // orientationXY: d = a - c, b - c (x, y). Difference, difference, product,
-// the final difference: k = 4, c = 4u (1 + 16u).
+// the final difference: k = 4. P <= 2 X Y, basis X Y (r = 1, m = 2):
+// c = 8u (1 + 16u).
 struct OrientationXY {
-    static constexpr int kDifferences = 4;
-    static constexpr double kCoefficient = 0x1.0000000000008p-51;
+    static constexpr int kRows = 2;
+    static constexpr int kAxes = 2;
+    static constexpr double kCoefficient = 0x1.0000000000008p-50;
     // Stage 2: |d| < 2^26: products below 2^52, the minor below 2^53.
     static constexpr int kIntegerBits = 26;
-    static Rounded determinant(const double* d)
+    static double determinant(const double* d)
     {
         return minor(d[0], d[1], d[2], d[3]);
+    }
+    static double basis(const Largest& m)
+    {
+        return m.x * m.y;
     }
 };
 
 // orientation: d = a - d, b - d, c - d (x, y, z). Difference, difference,
 // product, the minor's difference, the product by a z difference (1 + 1),
-// the two sums of det3: k = 8, c = 8u (1 + 32u).
+// the two sums of det3: k = 8. Six terms, each an x, a y and a z of three
+// rows: P <= 6 X Y Z, basis (X Y) Z (r = 2, m = 3): c = 48u (1 + 16u).
 struct Orientation {
-    static constexpr int kDifferences = 9;
-    static constexpr double kCoefficient = 0x1.0000000000010p-50;
+    static constexpr int kRows = 3;
+    static constexpr int kAxes = 3;
+    static constexpr double kCoefficient = 0x1.800000000000cp-48;
     // |d| < 2^16: minors below 2 * 2^32, the determinant below 6 * 2^48.
     static constexpr int kIntegerBits = 16;
-    static Rounded determinant(const double* d)
+    static double determinant(const double* d)
     {
         const double* const a = d;
         const double* const b = d + 3;
@@ -130,19 +171,26 @@ struct Orientation {
         return det3(a[2], b[2], c[2], minor(b[0], b[1], c[0], c[1]), minor(a[0], a[1], c[0], c[1]),
                     minor(a[0], a[1], b[0], b[1]));
     }
+    static double basis(const Largest& m)
+    {
+        return (m.x * m.y) * m.z;
+    }
 };
 
 // inCircleXY: d = a - d, b - d, c - d (x, y). The orientation's paths with
 // a lift as the third column, whose paths have 4 roundings (the difference
-// twice, the square, the sum) instead of a difference's 1: k = 11,
-// c = 11u (1 + 32u).
+// twice, the square, the sum) instead of a difference's 1: k = 11. Three
+// lifts (two terms each, at most X^2 + Y^2) times minors (two terms, at
+// most X Y): P <= 6 X Y (X^2 + Y^2), basis (X Y)(X X + Y Y) (r = 3, m = 4):
+// c = 66u (1 + 64u).
 struct InCircleXY {
-    static constexpr int kDifferences = 6;
-    static constexpr double kCoefficient = 0x1.6000000000016p-50;
+    static constexpr int kRows = 3;
+    static constexpr int kAxes = 2;
+    static constexpr double kCoefficient = 0x1.0800000000021p-47;
     // |d| < 2^12: lifts and minors below 2 * 2^24, the determinant below
     // 3 * 4 * 2^48.
     static constexpr int kIntegerBits = 12;
-    static Rounded determinant(const double* d)
+    static double determinant(const double* d)
     {
         const double* const a = d;
         const double* const b = d + 2;
@@ -150,46 +198,53 @@ struct InCircleXY {
         return det3(lift(a), lift(b), lift(c), minor(b[0], b[1], c[0], c[1]), minor(a[0], a[1], c[0], c[1]),
                     minor(a[0], a[1], b[0], b[1]));
     }
+    static double basis(const Largest& m)
+    {
+        return (m.x * m.y) * (m.x * m.x + m.y * m.y);
+    }
 };
 
 // inSphere: d = a - e, b - e, c - e, d - e (x, y, z). A lift (5 roundings:
 // the difference twice, the square, two sums) times a det3 of differences
 // and minors (8, as in the orientation), the product, and the two levels of
-// sums of the four products: k = 5 + 8 + 3 = 16, c = 16u (1 + 64u).
+// sums of the four products: k = 5 + 8 + 3 = 16. Four lifts (at most
+// X^2 + Y^2 + Z^2) times 3-by-3 minors (six terms, at most X Y Z):
+// P <= 24 X Y Z (X^2 + Y^2 + Z^2), basis ((X Y) Z)((X X + Y Y) + Z Z)
+// (r = 4, m = 5): c = 384u (1 + 32u).
 struct InSphere {
-    static constexpr int kDifferences = 12;
-    static constexpr double kCoefficient = 0x1.0000000000020p-49;
+    static constexpr int kRows = 4;
+    static constexpr int kAxes = 3;
+    static constexpr double kCoefficient = 0x1.8000000000018p-45;
     // |d| < 2^9: lifts below 3 * 2^18, 3-by-3 minors below 6 * 2^27, the
     // determinant below 4 * 18 * 2^45.
     static constexpr int kIntegerBits = 9;
-    static Rounded determinant(const double* d)
+    static double determinant(const double* d)
     {
         const double* const a = d;
         const double* const b = d + 3;
         const double* const c = d + 6;
         const double* const e = d + 9;
-        const Rounded ab = minor(a[0], a[1], b[0], b[1]);
-        const Rounded ac = minor(a[0], a[1], c[0], c[1]);
-        const Rounded ad = minor(a[0], a[1], e[0], e[1]);
-        const Rounded bc = minor(b[0], b[1], c[0], c[1]);
-        const Rounded bd = minor(b[0], b[1], e[0], e[1]);
-        const Rounded cd = minor(c[0], c[1], e[0], e[1]);
-        const Rounded abc = det3(a[2], b[2], c[2], bc, ac, ab);
-        const Rounded abd = det3(a[2], b[2], e[2], bd, ad, ab);
-        const Rounded acd = det3(a[2], c[2], e[2], cd, ad, ac);
-        const Rounded bcd = det3(b[2], c[2], e[2], cd, bd, bc);
-        const double al = lift3(a);
-        const double bl = lift3(b);
-        const double cl = lift3(c);
-        const double dl = lift3(e);
+        const double ab = minor(a[0], a[1], b[0], b[1]);
+        const double ac = minor(a[0], a[1], c[0], c[1]);
+        const double ad = minor(a[0], a[1], e[0], e[1]);
+        const double bc = minor(b[0], b[1], c[0], c[1]);
+        const double bd = minor(b[0], b[1], e[0], e[1]);
+        const double cd = minor(c[0], c[1], e[0], e[1]);
+        const double abc = det3(a[2], b[2], c[2], bc, ac, ab);
+        const double abd = det3(a[2], b[2], e[2], bd, ad, ab);
+        const double acd = det3(a[2], c[2], e[2], cd, ad, ac);
+        const double bcd = det3(b[2], c[2], e[2], cd, bd, bc);
         // Along the lift column: - al bcd + bl acd - cl abd + dl abc.
-        return {(dl * abc.value - cl * abd.value) + (bl * acd.value - al * bcd.value),
-                (dl * abc.permanent + cl * abd.permanent) + (bl * acd.permanent + al * bcd.permanent)};
+        return (lift3(e) * abc - lift3(c) * abd) + (lift3(b) * acd - lift3(a) * bcd);
+    }
+    static double basis(const Largest& m)
+    {
+        return ((m.x * m.y) * m.z) * ((m.x * m.x + m.y * m.y) + m.z * m.z);
     }
 };
 
 // The largest magnitude among the differences, as a bit pattern (a NaN's
-// is above every other).
+// is above every other's).
 template <int n>
 inline std::uint64_t largestBits(const double* d)
 {
@@ -201,17 +256,19 @@ inline std::uint64_t largestBits(const double* d)
     return largest;
 }
 
-constexpr std::uint64_t kFilterRangeBits = std::uint64_t{1023 + 180} << detail::mantissaBits;  // D = 2^180
-constexpr double kAbsoluteBound = 0x1p-500;                                                    // A
+constexpr double kFilterRange = 0x1p180;     // D
+constexpr double kAbsoluteBound = 0x1p-500;  // A
 
 // Stage 1, the filter: -1 or +1, or kUndecided.
 template <class Predicate>
 inline int filter(const double* d)
 {
-    const Rounded r = Predicate::determinant(d);
-    const double bound = Predicate::kCoefficient * r.permanent + kAbsoluteBound;
-    const int sign = static_cast<int>(r.value > bound) - static_cast<int>(r.value < -bound);
-    return sign != 0 && largestBits<Predicate::kDifferences>(d) <= kFilterRangeBits ? sign : kUndecided;
+    const double value = Predicate::determinant(d);
+    const Largest m = largest<Predicate::kRows, Predicate::kAxes>(d);
+    const double bound = Predicate::kCoefficient * Predicate::basis(m) + kAbsoluteBound;
+    const int sign = static_cast<int>(value > bound) - static_cast<int>(value < -bound);
+    const bool inRange = m.x <= kFilterRange && m.y <= kFilterRange && m.z <= kFilterRange;
+    return sign != 0 && inRange ? sign : kUndecided;
 }
 
 // Stage 2, small integers. When every difference is exact, and with the
@@ -227,7 +284,7 @@ template <class Predicate, class Rows>
 inline int smallIntegers(const Rows& rows)
 {
     const double* const d = rows.d;
-    const std::uint64_t largest = largestBits<Predicate::kDifferences>(d);
+    const std::uint64_t largest = largestBits<Predicate::kRows * Predicate::kAxes>(d);
     const int field = detail::exponentField(largest);
     const int s = Predicate::kIntegerBits - 1 - (field - detail::exponentBias);
     if (largest == 0) {
@@ -237,9 +294,9 @@ inline int smallIntegers(const Rows& rows)
         return kUndecided;
     }
     const double scale = detail::powerOfTwo(s);
-    double scaled[Predicate::kDifferences];
+    double scaled[Predicate::kRows * Predicate::kAxes];
     bool integers = true;
-    for (int i = 0; i < Predicate::kDifferences; ++i) {
+    for (int i = 0; i < Predicate::kRows * Predicate::kAxes; ++i) {
         scaled[i] = d[i] * scale;
         const double whole = static_cast<double>(static_cast<std::int64_t>(scaled[i]));
         integers = integers && whole == scaled[i] && (scaled[i] != 0.0 || d[i] == 0.0);
@@ -247,7 +304,7 @@ inline int smallIntegers(const Rows& rows)
     if (!integers) {
         return kUndecided;
     }
-    const double value = Predicate::determinant(scaled).value;
+    const double value = Predicate::determinant(scaled);
     return static_cast<int>(value > 0.0) - static_cast<int>(value < 0.0);
 }
 
@@ -298,18 +355,44 @@ private:
     const Point* points_[points];
 };
 
-// Stages 1 and 2 in turn: the sign, or kUndecided for the exact stage.
-template <class Predicate, class Rows>
-inline int inexactStages(const Rows& rows)
-{
-    const int filtered = filter<Predicate>(rows.d);
-    return filtered != kUndecided ? filtered : smallIntegers<Predicate>(rows);
-}
+#if defined(__GNUC__) || defined(__clang__)
+#define GEOMETRY_PREDICATES_NOINLINE __attribute__((noinline))
+#else
+#define GEOMETRY_PREDICATES_NOINLINE
+#endif
 
 using RowsXY3 = Differences<3, 2>;
 using Rows4 = Differences<4, 3>;
 using RowsXY4 = Differences<4, 2>;
 using Rows5 = Differences<5, 3>;
+
+// What follows the filter: stage 2, then the exact stage. Kept out of the
+// filter's function, so that its registers and spills stay out of the
+// filter's path.
+GEOMETRY_PREDICATES_NOINLINE int orientationXYAfterFilter(const Point& a, const Point& b, const Point& c)
+{
+    const int sign = smallIntegers<OrientationXY>(RowsXY3({&a, &b, &c}));
+    return sign != kUndecided ? sign : orientationXYExact(a, b, c);
+}
+
+GEOMETRY_PREDICATES_NOINLINE int orientationAfterFilter(const Point& a, const Point& b, const Point& c, const Point& d)
+{
+    const int sign = smallIntegers<Orientation>(Rows4({&a, &b, &c, &d}));
+    return sign != kUndecided ? sign : orientationExact(a, b, c, d);
+}
+
+GEOMETRY_PREDICATES_NOINLINE int inCircleXYAfterFilter(const Point& a, const Point& b, const Point& c, const Point& d)
+{
+    const int sign = smallIntegers<InCircleXY>(RowsXY4({&a, &b, &c, &d}));
+    return sign != kUndecided ? sign : inCircleXYExact(a, b, c, d);
+}
+
+GEOMETRY_PREDICATES_NOINLINE int inSphereAfterFilter(const Point& a, const Point& b, const Point& c, const Point& d,
+                                                     const Point& e)
+{
+    const int sign = smallIntegers<InSphere>(Rows5({&a, &b, &c, &d, &e}));
+    return sign != kUndecided ? sign : inSphereExact(a, b, c, d, e);
+}
 
 }  // namespace
 
@@ -359,26 +442,26 @@ namespace stages = predicate_stages;
 
 int orientationXY(const Point& a, const Point& b, const Point& c)
 {
-    const int sign = stages::inexactStages<stages::OrientationXY>(stages::RowsXY3({&a, &b, &c}));
-    return sign != stages::kUndecided ? sign : stages::orientationXYExact(a, b, c);
+    const int sign = stages::filter<stages::OrientationXY>(stages::RowsXY3({&a, &b, &c}).d);
+    return sign != stages::kUndecided ? sign : stages::orientationXYAfterFilter(a, b, c);
 }
 
 int orientation(const Point& a, const Point& b, const Point& c, const Point& d)
 {
-    const int sign = stages::inexactStages<stages::Orientation>(stages::Rows4({&a, &b, &c, &d}));
-    return sign != stages::kUndecided ? sign : stages::orientationExact(a, b, c, d);
+    const int sign = stages::filter<stages::Orientation>(stages::Rows4({&a, &b, &c, &d}).d);
+    return sign != stages::kUndecided ? sign : stages::orientationAfterFilter(a, b, c, d);
 }
 
 int inCircleXY(const Point& a, const Point& b, const Point& c, const Point& d)
 {
-    const int sign = stages::inexactStages<stages::InCircleXY>(stages::RowsXY4({&a, &b, &c, &d}));
-    return sign != stages::kUndecided ? sign : stages::inCircleXYExact(a, b, c, d);
+    const int sign = stages::filter<stages::InCircleXY>(stages::RowsXY4({&a, &b, &c, &d}).d);
+    return sign != stages::kUndecided ? sign : stages::inCircleXYAfterFilter(a, b, c, d);
 }
 
 int inSphere(const Point& a, const Point& b, const Point& c, const Point& d, const Point& e)
 {
-    const int sign = stages::inexactStages<stages::InSphere>(stages::Rows5({&a, &b, &c, &d, &e}));
-    return sign != stages::kUndecided ? sign : stages::inSphereExact(a, b, c, d, e);
+    const int sign = stages::filter<stages::InSphere>(stages::Rows5({&a, &b, &c, &d, &e}).d);
+    return sign != stages::kUndecided ? sign : stages::inSphereAfterFilter(a, b, c, d, e);
 }
 
 }  // namespace geometry
