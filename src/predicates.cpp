@@ -140,7 +140,7 @@ inline Largest largest(const double* d)
 struct OrientationXY {
     static constexpr int kRows = 2;
     static constexpr int kAxes = 2;
-    static constexpr double kCoefficient = 0x1.0000000000008p-50;
+    static constexpr double kCoefficient = kFilterBounds[0].coefficient;
     // Stage 2: |d| < 2^26: products below 2^52, the minor below 2^53.
     static constexpr int kIntegerBits = 26;
     static double determinant(const double* d)
@@ -160,7 +160,7 @@ struct OrientationXY {
 struct Orientation {
     static constexpr int kRows = 3;
     static constexpr int kAxes = 3;
-    static constexpr double kCoefficient = 0x1.800000000000cp-48;
+    static constexpr double kCoefficient = kFilterBounds[1].coefficient;
     // |d| < 2^16: minors below 2 * 2^32, the determinant below 6 * 2^48.
     static constexpr int kIntegerBits = 16;
     static double determinant(const double* d)
@@ -186,7 +186,7 @@ struct Orientation {
 struct InCircleXY {
     static constexpr int kRows = 3;
     static constexpr int kAxes = 2;
-    static constexpr double kCoefficient = 0x1.0800000000021p-47;
+    static constexpr double kCoefficient = kFilterBounds[2].coefficient;
     // |d| < 2^12: lifts and minors below 2 * 2^24, the determinant below
     // 3 * 4 * 2^48.
     static constexpr int kIntegerBits = 12;
@@ -214,7 +214,7 @@ struct InCircleXY {
 struct InSphere {
     static constexpr int kRows = 4;
     static constexpr int kAxes = 3;
-    static constexpr double kCoefficient = 0x1.8000000000018p-45;
+    static constexpr double kCoefficient = kFilterBounds[3].coefficient;
     // |d| < 2^9: lifts below 3 * 2^18, 3-by-3 minors below 6 * 2^27, the
     // determinant below 4 * 18 * 2^45.
     static constexpr int kIntegerBits = 9;

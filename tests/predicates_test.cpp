@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "exact_integer.h"
 #include "geometry/detail/bits.h"
 #include "predicates/stages.h"
 
@@ -219,6 +220,38 @@ TEST(Predicates, StagesAgreeOnRandomInputs)
     // The filter must decide most of them, or this test would test little.
     for (const int count : decided) {
         EXPECT_GT(count, 200) << decided[0] << " " << decided[1] << " " << decided[2] << " " << decided[3];
+    }
+}
+
+// Each filter coefficient c covers its error bound: with c = C 2^-q,
+// c (1 - k u)(1 - u)^e >= K k u, that is
+// C (2^53 - k)(2^53 - 1)^e >= K k 2^(q + 53 e), in exact integers
+// (e = basisRoundings + 2 + degree).
+TEST(Predicates, FilterCoefficientsCoverTheirBounds)
+{
+    using geometry::detail::ExactInteger;
+    const auto integer = [](std::uint64_t value, int shift) {
+        ExactInteger out;
+        geometry::detail::setShifted(out, false, value, shift);
+        return out;
+    };
+    const std::uint64_t two53 = std::uint64_t{1} << 53;
+    for (const stages::FilterBound& bound : stages::kFilterBounds) {
+        const std::uint64_t bits = geometry::detail::bitsOf(bound.coefficient);
+        const std::uint64_t significand = (bits & geometry::detail::mantissaMask) | two53 / 2;
+        const int q =
+            geometry::detail::exponentBias + geometry::detail::mantissaBits - geometry::detail::exponentField(bits);
+        const int e = bound.basisRoundings + 2 + bound.degree;
+        ExactInteger left = integer(significand, 0);
+        ExactInteger product;
+        geometry::detail::multiply(left, integer(two53 - static_cast<std::uint64_t>(bound.roundings), 0), product);
+        left = product;
+        for (int i = 0; i < e; ++i) {
+            geometry::detail::multiply(left, integer(two53 - 1, 0), product);
+            left = product;
+        }
+        const ExactInteger right = integer(static_cast<std::uint64_t>(bound.terms * bound.roundings), q + 53 * e);
+        EXPECT_GE(geometry::detail::compareMagnitudes(left, right), 0) << bound.coefficient;
     }
 }
 

@@ -17,9 +17,9 @@ The groups:
   exactly degenerate sets whose coordinates span it, moved by an ulp too;
 - filter: near-degenerate inputs on which the filter's rounded determinant
   has the wrong sign (or is nonzero for a zero determinant) and is as large
-  as could be found relative to its permanent, the filter's evaluation
-  replayed in Python's IEEE doubles: a filter bound made too small decides
-  them wrongly.
+  as could be found relative to the filter's bound, the filter's evaluation
+  replayed in Python's IEEE doubles: a filter bound made that much too
+  small decides them wrongly.
 
     python3 tests/data/make_predicate_cases.py > tests/data/predicate_cases.inc
 """
@@ -75,46 +75,52 @@ def exact_sign(predicate, points):
 
 # The filter of src/predicates.cpp in the same order, in doubles (CPython's
 # float arithmetic is IEEE double, each operation rounded on its own):
-# (value, permanent), or None where the filter refuses its range.
-def in_range(d):
-    return d == 0 or 2.0**-180 <= abs(d) <= 2.0**180
+# (value, bound), or None where the filter refuses its range.
+COEFFICIENTS = (float.fromhex("0x1.0000000000008p-50"), float.fromhex("0x1.800000000000cp-48"),
+                float.fromhex("0x1.0800000000021p-47"), float.fromhex("0x1.8000000000018p-45"))
 
 
 def f_minor(px, py, qx, qy):
-    first, second = px * qy, py * qx
-    return first - second, abs(first) + abs(second)
+    return px * qy - py * qx
 
 
 def f_det3(pz, qz, rz, qr, pr, pq):
-    return ((pz * qr[0] - qz * pr[0]) + rz * pq[0],
-            (abs(pz) * qr[1] + abs(qz) * pr[1]) + abs(rz) * pq[1])
+    return (pz * qr - qz * pr) + rz * pq
 
 
 def filter_value(predicate, points):
     last = points[-1]
-    d = [[q[k] - last[k] for k in range(AXES[predicate])] for q in points[:-1]]
-    if not all(in_range(v) for row in d for v in row):
+    axes = AXES[predicate]
+    d = [[q[k] - last[k] for k in range(axes)] for q in points[:-1]]
+    m = [max(abs(row[k]) for row in d) for k in range(axes)]
+    if max(m) > 2.0**180:
         return None
     if predicate == 0:
-        return f_minor(d[0][0], d[0][1], d[1][0], d[1][1])
-    if predicate in (1, 2):
+        value = f_minor(d[0][0], d[0][1], d[1][0], d[1][1])
+        basis = m[0] * m[1]
+    elif predicate in (1, 2):
         a, b, c = d
         bc, ac, ab = f_minor(*b[:2], *c[:2]), f_minor(*a[:2], *c[:2]), f_minor(*a[:2], *b[:2])
         if predicate == 1:
-            return f_det3(a[2], b[2], c[2], bc, ac, ab)
-        lifts = [q[0] * q[0] + q[1] * q[1] for q in d]
-        return f_det3(*lifts, bc, ac, ab)
-    a, b, c, e = d
-    m = {}
-    for name, p, q in (("ab", a, b), ("ac", a, c), ("ad", a, e), ("bc", b, c), ("bd", b, e), ("cd", c, e)):
-        m[name] = f_minor(p[0], p[1], q[0], q[1])
-    abc = f_det3(a[2], b[2], c[2], m["bc"], m["ac"], m["ab"])
-    abd = f_det3(a[2], b[2], e[2], m["bd"], m["ad"], m["ab"])
-    acd = f_det3(a[2], c[2], e[2], m["cd"], m["ad"], m["ac"])
-    bcd = f_det3(b[2], c[2], e[2], m["cd"], m["bd"], m["bc"])
-    al, bl, cl, dl = [(q[0] * q[0] + q[1] * q[1]) + q[2] * q[2] for q in d]
-    return ((dl * abc[0] - cl * abd[0]) + (bl * acd[0] - al * bcd[0]),
-            (dl * abc[1] + cl * abd[1]) + (bl * acd[1] + al * bcd[1]))
+            value = f_det3(a[2], b[2], c[2], bc, ac, ab)
+            basis = (m[0] * m[1]) * m[2]
+        else:
+            lifts = [q[0] * q[0] + q[1] * q[1] for q in d]
+            value = f_det3(*lifts, bc, ac, ab)
+            basis = (m[0] * m[1]) * (m[0] * m[0] + m[1] * m[1])
+    else:
+        a, b, c, e = d
+        mi = {}
+        for name, p, q in (("ab", a, b), ("ac", a, c), ("ad", a, e), ("bc", b, c), ("bd", b, e), ("cd", c, e)):
+            mi[name] = f_minor(p[0], p[1], q[0], q[1])
+        abc = f_det3(a[2], b[2], c[2], mi["bc"], mi["ac"], mi["ab"])
+        abd = f_det3(a[2], b[2], e[2], mi["bd"], mi["ad"], mi["ab"])
+        acd = f_det3(a[2], c[2], e[2], mi["cd"], mi["ad"], mi["ac"])
+        bcd = f_det3(b[2], c[2], e[2], mi["cd"], mi["bd"], mi["bc"])
+        al, bl, cl, dl = [(q[0] * q[0] + q[1] * q[1]) + q[2] * q[2] for q in d]
+        value = (dl * abc - cl * abd) + (bl * acd - al * bcd)
+        basis = ((m[0] * m[1]) * m[2]) * ((m[0] * m[0] + m[1] * m[1]) + m[2] * m[2])
+    return value, COEFFICIENTS[predicate] * basis + 2.0**-500
 
 
 def exact_double(v):
@@ -247,7 +253,7 @@ def filter_adversaries(predicate, trials, keep):
                             center[2] + r * u]
         points = [[c * scale for c in q] for q in points]
         value = filter_value(predicate, points)
-        if value is None or value[1] == 0 or value[0] == 0:
+        if value is None or value[0] == 0:
             continue
         exact = exact_sign(predicate, points)
         if exact != sign(value[0]):
@@ -294,8 +300,8 @@ def main():
 
     print("// Made by make_predicate_cases.py: group, predicate (0 orientationXY, 1 orientation, 2 inCircleXY,")
     print("// 3 inSphere), the sign of the exact determinant, the coordinates read (x, y[, z] of each point).")
-    print("// The filter cases' largest |rounded determinant| / permanent, in units of 2^-53: %s."
-          % ", ".join("%.2f" % (r * 2**53) for r in ratios))
+    print("// The filter cases' largest |rounded determinant| / the filter's bound: %s."
+          % ", ".join("%.3f" % r for r in ratios))
     for group, predicate, s, coordinates in rows:
         print('{"%s", %d, %d, {%s}},' % (group, predicate, s, ", ".join(c.hex() for c in coordinates)))
 
