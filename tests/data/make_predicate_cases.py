@@ -15,6 +15,12 @@ The groups:
   place up and down;
 - wide: coordinates of random magnitudes over the whole exponent range, and
   exactly degenerate sets whose coordinates span it, moved by an ulp too;
+- large integers: integer sets whose differences reach twice the
+  small-integer stage's limits, exactly degenerate or (orientationXY) of
+  determinant +-1;
+- underflow: x and y near 2^-540 (products in the subnormal range) and z
+  near 2^100 or 2^590, on which the plain evaluation has the wrong sign;
+- coincident: all points equal;
 - filter: near-degenerate inputs on which the filter's rounded determinant
   has the wrong sign (or is nonzero for a zero determinant) and is as large
   as could be found relative to the filter's bound, the filter's evaluation
@@ -88,12 +94,12 @@ def f_det3(pz, qz, rz, qr, pr, pq):
     return (pz * qr - qz * pr) + rz * pq
 
 
-def filter_value(predicate, points):
+def filter_value(predicate, points, checked=True):
     last = points[-1]
     axes = AXES[predicate]
     d = [[q[k] - last[k] for k in range(axes)] for q in points[:-1]]
     m = [max(abs(row[k]) for row in d) for k in range(axes)]
-    if max(m) > 2.0**180:
+    if checked and max(m) > 2.0**180:
         return None
     if predicate == 0:
         value = f_minor(d[0][0], d[0][1], d[1][0], d[1][1])
@@ -220,6 +226,68 @@ def wide_degenerate(predicate):
             return doubles
 
 
+def large_integer_sets(predicate):
+    """Integer sets whose differences lie between 2^b and 2^(b + 2), b the
+    small-integer stage's bits (26, 16, 12, 9): exactly degenerate, and for
+    orientationXY of determinant +-1 (consecutive Fibonacci numbers). A
+    stage that took them would round its products."""
+    sets = []
+    if predicate == 0:
+        fib = [0, 1]
+        while fib[-1] < 2**27:
+            fib.append(fib[-1] + fib[-2])
+        n = len(fib) - 2  # F(n) just below 2^27
+        for _ in range(4):
+            o = [rng.randint(-99, 99) for _ in range(2)]
+            sets.append([[o[0], o[1]], [o[0] + fib[n], o[1] + fib[n + 1]], [o[0] + fib[n - 1], o[1] + fib[n]]])
+            p = [rng.randint(2**26, 2**27) for _ in range(2)]
+            k = rng.randint(-3, 3)
+            sets.append([o, [o[0] + p[0], o[1] + p[1]], [o[0] + k * p[0], o[1] + k * p[1]]])
+    elif predicate == 1:
+        for _ in range(6):
+            a, b, c = ([rng.randint(-2**15, 2**15) for _ in range(3)] for _ in range(3))
+            i, j = rng.choice((-1, 1)), rng.choice((-1, 1))
+            sets.append([a, b, c, [a[k] + i * (b[k] - a[k]) + j * (c[k] - a[k]) for k in range(3)]])
+    else:
+        axes = AXES[predicate]
+        # Radii near 2^12.5 and 2^9.5: differences up to 2^13.5 and 2^10.5.
+        radius2 = 2 * 5**7 * 13 * 17 if axes == 2 else 2**19 + 1
+        found = set()
+        limit = math.isqrt(radius2)
+        if axes == 2:
+            for x in range(-limit, limit + 1):
+                y = math.isqrt(radius2 - x * x)
+                if y * y == radius2 - x * x:
+                    found.update({(x, y), (x, -y)})
+        while len(found) < 40:
+            x = rng.randint(-limit, limit)
+            if axes == 3:
+                y = rng.randint(-limit, limit)
+                rest = radius2 - x * x - y * y
+                if rest >= 0 and math.isqrt(rest)**2 == rest:
+                    found.add((x, y, rng.choice((-1, 1)) * math.isqrt(rest)))
+        found = sorted(found)
+        for _ in range(6):
+            sets.append([list(q) for q in rng.sample(found, COUNTS[predicate])])
+    return [[[float(c) for c in q] for q in points] for points in sets]
+
+
+def underflow_sets(predicate, z_scale):
+    """x and y of about 2^-540, so that the products of the minors underflow,
+    and for the 3-D predicates z of about z_scale, which multiplies their
+    errors: points where only a filter that covers underflow (and refuses
+    differences above its range) stays right."""
+    axes = AXES[predicate]
+    sets = []
+    for _ in range(200):
+        points = [[math.ldexp(rng.uniform(-1, 1), -537) for _ in range(2)] +
+                  ([rng.uniform(-1, 1) * z_scale] if axes == 3 else []) for _ in range(COUNTS[predicate])]
+        value = filter_value(predicate, points, checked=False)
+        if value[0] != 0 and sign(value[0]) != exact_sign(predicate, points):
+            sets.append(points)
+    return sets[:6]
+
+
 def filter_adversaries(predicate, trials, keep):
     """Near-degenerate inputs where the filter's rounded value is wrong,
     largest |value| / permanent first."""
@@ -278,7 +346,8 @@ def main():
         for base in grid_sets(predicate):
             for offset, scale in ((0, F(1)), (10**15, F(1)), (-2**53 + 24, F(1)), (0, F(2)**-1070),
                                   (0, F(2)**-1000), (0, F(2)**-600), (0, F(2)**-300), (0, F(2)**300),
-                                  (0, F(2)**600), (0, F(2)**1000), (10**15, F(2)**-1000), (10**15, F(2)**900)):
+                                  (0, F(2)**600), (0, F(2)**1000), (10**15, F(2)**-1000), (10**15, F(2)**900),
+                                  (0, F(2)**-1026)):
                 points = transformed(base, offset, scale)
                 if points is None:
                     continue
@@ -293,6 +362,12 @@ def main():
             add("wide degenerate", predicate, points)
             add("wide degenerate ulp up", predicate, moved(points, True))
             add("wide degenerate ulp down", predicate, moved(points, False))
+        for points in large_integer_sets(predicate):
+            add("large integers", predicate, points)
+        for points in underflow_sets(predicate, 2.0**100) + underflow_sets(predicate, 2.0**590):
+            add("underflow", predicate, points)
+        for value in (0.0, 5e-324, -3.5, 1e300, -1.7976931348623157e308):
+            add("coincident", predicate, [[value] * axes for _ in range(count)])
         adversaries = filter_adversaries(predicate, 40000 if predicate < 3 else 20000, 12)
         ratios.append(adversaries[0][0] if adversaries else 0.0)
         for _, points, _ in adversaries:
