@@ -228,30 +228,29 @@ def wide_degenerate(predicate):
 
 def large_integer_sets(predicate):
     """Integer sets whose differences lie between 2^b and 2^(b + 2), b the
-    small-integer stage's bits (26, 16, 12, 9): exactly degenerate, and for
-    orientationXY of determinant +-1 (consecutive Fibonacci numbers). A
-    stage that took them would round its products."""
-    sets = []
+    small-integer stage's bits (26, 16, 12, 9), on which the evaluation in
+    doubles rounds to the wrong sign: determinant +-1 (orientationXY, rows of
+    extended Euclid) or 0 (the others: coplanar rows, lattice points of a
+    circle or sphere of radius just below 2^13 or 2^10). A stage that took
+    them would answer wrongly."""
+    candidates = []
     if predicate == 0:
-        fib = [0, 1]
-        while fib[-1] < 2**27:
-            fib.append(fib[-1] + fib[-2])
-        n = len(fib) - 2  # F(n) just below 2^27
-        for _ in range(4):
-            o = [rng.randint(-99, 99) for _ in range(2)]
-            sets.append([[o[0], o[1]], [o[0] + fib[n], o[1] + fib[n + 1]], [o[0] + fib[n - 1], o[1] + fib[n]]])
-            p = [rng.randint(2**26, 2**27) for _ in range(2)]
-            k = rng.randint(-3, 3)
-            sets.append([o, [o[0] + p[0], o[1] + p[1]], [o[0] + k * p[0], o[1] + k * p[1]]])
+        while len(candidates) < 400:
+            p, q = rng.randint(2**26, 2**27), rng.randint(2**26, 2**27)
+            if math.gcd(p, q) != 1:
+                continue
+            r = pow(p, -1, q)  # p r = 1 (mod q): p s - q r' = 1 with s = r, r' = (p r - 1) / q
+            s_, r_ = r, (p * r - 1) // q
+            t = rng.randint(1, 3)
+            candidates.append([[0, 0], [p, q], [r_ + t * p, s_ + t * q]])
     elif predicate == 1:
-        for _ in range(6):
-            a, b, c = ([rng.randint(-2**15, 2**15) for _ in range(3)] for _ in range(3))
-            i, j = rng.choice((-1, 1)), rng.choice((-1, 1))
-            sets.append([a, b, c, [a[k] + i * (b[k] - a[k]) + j * (c[k] - a[k]) for k in range(3)]])
+        while len(candidates) < 400:
+            signs = [rng.choice((-1, 1)) for _ in range(3)]
+            r1, r2 = ([sg * rng.randint(2**17, 2**18 - 1) for sg in signs] for _ in range(2))
+            candidates.append([r1, r2, [x - y for x, y in zip(r1, r2)], [0, 0, 0]])
     else:
         axes = AXES[predicate]
-        # Radii near 2^12.5 and 2^9.5: differences up to 2^13.5 and 2^10.5.
-        radius2 = 2 * 5**7 * 13 * 17 if axes == 2 else 2**19 + 1
+        radius2 = 5**6 * 13 * 17**2 if axes == 2 else 946001
         found = set()
         limit = math.isqrt(radius2)
         if axes == 2:
@@ -259,7 +258,7 @@ def large_integer_sets(predicate):
                 y = math.isqrt(radius2 - x * x)
                 if y * y == radius2 - x * x:
                     found.update({(x, y), (x, -y)})
-        while len(found) < 40:
+        while len(found) < 60:
             x = rng.randint(-limit, limit)
             if axes == 3:
                 y = rng.randint(-limit, limit)
@@ -267,9 +266,15 @@ def large_integer_sets(predicate):
                 if rest >= 0 and math.isqrt(rest)**2 == rest:
                     found.add((x, y, rng.choice((-1, 1)) * math.isqrt(rest)))
         found = sorted(found)
-        for _ in range(6):
-            sets.append([list(q) for q in rng.sample(found, COUNTS[predicate])])
-    return [[[float(c) for c in q] for q in points] for points in sets]
+        for _ in range(400):
+            candidates.append([list(q) for q in rng.sample(found, COUNTS[predicate])])
+    sets = []
+    for points in candidates:
+        points = [[float(c) for c in q] for q in points]
+        value = filter_value(predicate, points, checked=False)[0]
+        if sign(value) != exact_sign(predicate, points):
+            sets.append(points)
+    return sets[:6]
 
 
 def underflow_sets(predicate, z_scale):
