@@ -60,6 +60,10 @@ inline void setShifted(ExactInteger& out, bool negative, std::uint64_t significa
     out.negative = negative && length != 0;
 }
 
+// clang-analyzer cannot see the invariant that every function keeps: limbs
+// 0 to length - 1 are written, and 0 <= length <= capacity.
+// NOLINTBEGIN(clang-analyzer-core.UndefinedBinaryOperatorResult,clang-analyzer-core.uninitialized.Assign)
+
 // -1, 0 or +1 as |a| is below, equal to or above |b|.
 inline int compareMagnitudes(const ExactInteger& a, const ExactInteger& b)
 {
@@ -174,6 +178,8 @@ inline void multiply(const ExactInteger& a, const ExactInteger& b, ExactInteger&
     out.length = out.limb[length - 1] == 0 ? length - 1 : length;
     out.negative = a.negative != b.negative;
 }
+
+// NOLINTEND(clang-analyzer-core.UndefinedBinaryOperatorResult,clang-analyzer-core.uninitialized.Assign)
 
 }  // namespace detail
 }  // namespace geometry

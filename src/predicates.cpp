@@ -112,13 +112,15 @@ template <int rows, int axes>
 inline Largest largest(const double* d)
 {
     Largest m = {absolute(d[0]), absolute(d[1]), axes == 3 ? absolute(d[2]) : 0.0};
+    const double* row = d;
     for (int i = 1; i < rows; ++i) {
-        const double x = absolute(d[axes * i]);
-        const double y = absolute(d[axes * i + 1]);
+        row += axes;
+        const double x = absolute(row[0]);
+        const double y = absolute(row[1]);
         m.x = x > m.x ? x : m.x;
         m.y = y > m.y ? y : m.y;
         if (axes == 3) {
-            const double z = absolute(d[axes * i + 2]);
+            const double z = absolute(row[2]);
             m.z = z > m.z ? z : m.z;
         }
     }

@@ -70,8 +70,9 @@ const double kNaN = fromBits(geometry::detail::canonicalNaNBits);
 void pointsOf(int predicate, const double* coordinates, Point* p)
 {
     const int axes = kAxes[predicate];
-    for (int i = 0; i < kPoints[predicate]; ++i) {
-        p[i] = Point(coordinates[axes * i], coordinates[axes * i + 1], axes == 3 ? coordinates[axes * i + 2] : kNaN);
+    const double* row = coordinates;
+    for (int i = 0; i < kPoints[predicate]; ++i, row += axes) {
+        p[i] = Point(row[0], row[1], axes == 3 ? row[2] : kNaN);
         p[i].w = kNaN;
     }
 }
@@ -250,7 +251,8 @@ TEST(Predicates, FilterCoefficientsCoverTheirBounds)
             geometry::detail::multiply(left, integer(two53 - 1, 0), product);
             left = product;
         }
-        const ExactInteger right = integer(static_cast<std::uint64_t>(bound.terms * bound.roundings), q + 53 * e);
+        const ExactInteger right =
+            integer(static_cast<std::uint64_t>(bound.terms) * static_cast<std::uint64_t>(bound.roundings), q + 53 * e);
         EXPECT_GE(geometry::detail::compareMagnitudes(left, right), 0) << bound.coefficient;
     }
 }
