@@ -11,17 +11,20 @@
 //    rest, and the one place that tests for infinities and NaN.
 //
 // Why the filter is right. Each filter computes the differences of the
-// coordinates, the determinant from them in the order written below, the
-// largest magnitudes X, Y, Z of the differences in x, y and z, and from
-// those the bound. u = 2^-53.
+// coordinates, the determinant from them in the order written below, a
+// basis for its error bound (the permanent, the largest differences per
+// axis or the largest lift, with each determinant below) and from it the
+// bound. u = 2^-53.
 //
-// a. Range. The filter decides only when X, Y, Z <= D = 2^180 (an infinity
-//    refuses; a NaN makes the computed determinant NaN, which fails every
-//    comparison). Every value then stays below 2^907 (the in-sphere
-//    determinant's terms, 4 * 3D^2 * 6D^3, with room for the roundings):
-//    nothing overflows. Underflow is allowed: a product rounds as
-//    fl(x y) = x y (1 + d) + e, |d| <= u, |e| <= 2^-1075, and a sum or
-//    difference as (x +- y)(1 + d) (a sum that underflows is exact).
+// a. Range. The 3-D and in-circle filters decide only when every
+//    difference is at most D = 2^180 in magnitude (an infinity refuses; a
+//    NaN makes the computed determinant NaN, which fails every comparison).
+//    Every value then stays below 2^907 (the in-sphere determinant's terms,
+//    4 * 3D^2 * 6D^3, with room for the roundings): nothing overflows.
+//    (orientationXY needs no range: see there.) Underflow is allowed: a
+//    product rounds as fl(x y) = x y (1 + d) + e, |d| <= u,
+//    |e| <= 2^-1075, and a sum or difference as (x +- y)(1 + d) (a sum that
+//    underflows is exact).
 // b. The rounding errors. Expanded, the exact determinant of the exact
 //    differences is a sum of terms t_i, each a product of m differences (m:
 //    the degree). The computed one is the sum of t_i (1 + theta_i) plus the
@@ -35,17 +38,15 @@
 //    in-sphere determinant, the worst, gathers below
 //    4 * (3 * 6D^3 + (3 + 6D) * 3D^2 + 1) e < 2^8 D^3 2^-1075 = 2^-527 of
 //    them. So |computed - exact| <= g_k P + 2^-527 with P = sum |t_i|.
-// c. P from the largest differences. An exact difference is at most the
-//    computed one over 1 - u, so P <= K Q(X, Y, Z) / (1 - u)^m, where the
-//    basis Q is a product of the largest magnitudes that bounds each term,
-//    K the number of terms (given with each determinant below).
-// d. The bound: fl(fl(c * fl(Q)) + A) with A = 2^-500. The computed basis,
-//    r roundings deep, is at least Q (1 - u)^r less its own underflow
-//    errors (below 2^-527 as in b), so the bound is at least
-//    c (1 - u)^(r + 2) Q + 2^-501, and each c below is a double with
-//    c >= K g_k / (1 - u)^(r + 2 + m): the bound exceeds the error. So when
-//    computed > bound the exact determinant is positive, and when
-//    computed < -bound negative.
+// c. P from the basis: each determinant below bounds P by its basis, with
+//    the roundings of the basis's own computation.
+// d. The bound: fl(fl(c * basis) + A) with A = 2^-500 is at least
+//    (c basis (1 - u) - 2^-1075 + A)(1 - u) >= c (1 - u)^2 basis + 2^-501,
+//    and each c satisfies the inequality given with its determinant, which
+//    makes c (1 - u)^2 basis at least g_k P; the 2^-501 covers the 2^-527
+//    of b and the basis's own underflow errors. So when computed > bound
+//    the exact determinant is positive, and when computed < -bound
+//    negative.
 // The filter refuses everything else, in particular every input whose
 // determinant is below about 2^-500: inputs that small go to the next
 // stages. No fused multiply-add: the library is compiled without
@@ -56,6 +57,7 @@
 
 #include "double_double.h"
 #include "geometry/detail/bits.h"
+#include "geometry/detail/square_root.h"
 #include "predicates/stages.h"
 
 namespace geometry {
@@ -127,18 +129,38 @@ inline Largest largest(const double* d)
     return m;
 }
 
-// The four determinants of the differences d, and the bases of their
-// bounds. Each names k, the most roundings on a path of the determinant (a
-// difference counts 1), the bound on P by the largest magnitudes X, Y, Z of
-// the computed differences (each exact difference is at most its computed
-// one over 1 - u), the number r of roundings on a path of the computed
-// basis, and the coefficient: the double c = K k u (1 + 2^j u) with the
-// smallest j such that c >= K g_k / (1 - u)^(r + 2 + m), checked in exact
-// rationals (m: the degree; the 2: the roundings of c * basis and + A).
+// What the filter needs of a determinant: its computed value, the basis of
+// its bound and whether the differences are in the filter's range.
+struct Estimate {
+    double value;
+    double basis;
+    bool inRange;
+};
+
+constexpr double kFilterRange = 0x1p180;     // D
+constexpr double kAbsoluteBound = 0x1p-500;  // A
+
+inline bool inRange(const Largest& m)
+{
+    return m.x <= kFilterRange && m.y <= kFilterRange && m.z <= kFilterRange;
+}
+
+// The four determinants of the differences d, with their estimates. Each
+// names k, the most roundings on a path of the determinant (a difference
+// counts 1), how the sum P of its terms' magnitudes is bounded by a basis
+// computed in doubles, and the inequality its coefficient c satisfies
+// (kFilterBounds, checked in exact integers by the tests). The bound is
+// fl(fl(c * basis) + A), at least c (1 - u)^2 basis + 2^-501 (step d).
 //
 // orientationXY: d = a - c, b - c (x, y). Difference, difference, product,
-// the final difference: k = 4. P <= 2 X Y, basis X Y (r = 1, m = 2):
-// c = 8u (1 + 16u).
+// the final difference: k = 4. The basis is the permanent |p1| + |p2| of
+// the two computed products, which have the determinant's own roundings on
+// the same paths (and 1 for the sum): basis >= (1 - g_4) P - 2^-1074 (the
+// products' underflow). So |error| <= 4u / (1 - 8u) * basis + 2^-1073, and
+// c (1 - 8u)(1 - u)^2 >= 4u: c = 4u (1 + 16u). No range is needed: a
+// difference or product that overflows makes the basis infinite or NaN,
+// and the bound with it; |value| <= basis, so the value does not overflow
+// alone; an underflow error is not multiplied by anything.
 struct OrientationXY {
     static constexpr int kRows = 2;
     static constexpr int kAxes = 2;
@@ -149,16 +171,21 @@ struct OrientationXY {
     {
         return minor(d[0], d[1], d[2], d[3]);
     }
-    static double basis(const Largest& m)
+    static Estimate estimate(const double* d)
     {
-        return m.x * m.y;
+        const double first = d[0] * d[3];
+        const double second = d[1] * d[2];
+        return {first - second, absolute(first) + absolute(second), true};
     }
 };
 
 // orientation: d = a - d, b - d, c - d (x, y, z). Difference, difference,
 // product, the minor's difference, the product by a z difference (1 + 1),
 // the two sums of det3: k = 8. Six terms, each an x, a y and a z of three
-// rows: P <= 6 X Y Z, basis (X Y) Z (r = 2, m = 3): c = 48u (1 + 16u).
+// rows: with X, Y, Z the largest computed differences per axis (an exact
+// difference is at most its computed one over 1 - u), P <= 6 X Y Z /
+// (1 - u)^3; the basis (X Y) Z is at least X Y Z (1 - u)^2. So
+// c (1 - 8u)(1 - u)^7 >= 48u: c = 48u (1 + 16u).
 struct Orientation {
     static constexpr int kRows = 3;
     static constexpr int kAxes = 3;
@@ -173,9 +200,10 @@ struct Orientation {
         return det3(a[2], b[2], c[2], minor(b[0], b[1], c[0], c[1]), minor(a[0], a[1], c[0], c[1]),
                     minor(a[0], a[1], b[0], b[1]));
     }
-    static double basis(const Largest& m)
+    static Estimate estimate(const double* d)
     {
-        return (m.x * m.y) * m.z;
+        const Largest m = largest<kRows, kAxes>(d);
+        return {determinant(d), (m.x * m.y) * m.z, inRange(m)};
     }
 };
 
@@ -183,8 +211,9 @@ struct Orientation {
 // a lift as the third column, whose paths have 4 roundings (the difference
 // twice, the square, the sum) instead of a difference's 1: k = 11. Three
 // lifts (two terms each, at most X^2 + Y^2) times minors (two terms, at
-// most X Y): P <= 6 X Y (X^2 + Y^2), basis (X Y)(X X + Y Y) (r = 3, m = 4):
-// c = 66u (1 + 64u).
+// most X Y): P <= 6 X Y (X^2 + Y^2) / (1 - u)^4; the basis
+// (X Y)(X X + Y Y) is at least that product times (1 - u)^3. So
+// c (1 - 11u)(1 - u)^9 >= 66u: c = 66u (1 + 64u).
 struct InCircleXY {
     static constexpr int kRows = 3;
     static constexpr int kAxes = 2;
@@ -200,19 +229,26 @@ struct InCircleXY {
         return det3(lift(a), lift(b), lift(c), minor(b[0], b[1], c[0], c[1]), minor(a[0], a[1], c[0], c[1]),
                     minor(a[0], a[1], b[0], b[1]));
     }
-    static double basis(const Largest& m)
+    static Estimate estimate(const double* d)
     {
-        return (m.x * m.y) * (m.x * m.x + m.y * m.y);
+        const Largest m = largest<kRows, kAxes>(d);
+        return {determinant(d), (m.x * m.y) * (m.x * m.x + m.y * m.y), inRange(m)};
     }
 };
 
 // inSphere: d = a - e, b - e, c - e, d - e (x, y, z). A lift (5 roundings:
 // the difference twice, the square, two sums) times a det3 of differences
 // and minors (8, as in the orientation), the product, and the two levels of
-// sums of the four products: k = 5 + 8 + 3 = 16. Four lifts (at most
-// X^2 + Y^2 + Z^2) times 3-by-3 minors (six terms, at most X Y Z):
-// P <= 24 X Y Z (X^2 + Y^2 + Z^2), basis ((X Y) Z)((X X + Y Y) + Z Z)
-// (r = 4, m = 5): c = 384u (1 + 32u).
+// sums of the four products: k = 5 + 8 + 3 = 16. The basis comes from the
+// computed lifts, whose largest is L: each exact lift is at most
+// L / (1 - g_5) (and 1 - g_5 >= 1 - 10u), each exact difference at most the
+// square root of its row's exact lift, so each of the six terms of a 3-by-3
+// minor is at most L^(3/2) / (1 - g_5)^(3/2), and P <= 24 L^(5/2) /
+// (1 - 10u)^3 (the squares' own underflow adds below 2^-520 to P, inside
+// A). The basis (L L) sqrt(L) (the correctly rounded root) is at least
+// L^(5/2) (1 - u)^3. So c (1 - 16u)(1 - u)^5 (1 - 10u)^3 >= 384u:
+// c = 384u (1 + 64u). The range: L <= 2^358 keeps every difference below
+// D (a computed lift is at least d^2 (1 - u)^3).
 struct InSphere {
     static constexpr int kRows = 4;
     static constexpr int kAxes = 3;
@@ -220,7 +256,8 @@ struct InSphere {
     // |d| < 2^9: lifts below 3 * 2^18, 3-by-3 minors below 6 * 2^27, the
     // determinant below 4 * 18 * 2^45.
     static constexpr int kIntegerBits = 9;
-    static double determinant(const double* d)
+    // The determinant, and the lifts of the rows a, b, c, d in lifts.
+    static double determinant(const double* d, double* lifts)
     {
         const double* const a = d;
         const double* const b = d + 3;
@@ -236,12 +273,27 @@ struct InSphere {
         const double abd = det3(a[2], b[2], e[2], bd, ad, ab);
         const double acd = det3(a[2], c[2], e[2], cd, ad, ac);
         const double bcd = det3(b[2], c[2], e[2], cd, bd, bc);
+        lifts[0] = lift3(a);
+        lifts[1] = lift3(b);
+        lifts[2] = lift3(c);
+        lifts[3] = lift3(e);
         // Along the lift column: - al bcd + bl acd - cl abd + dl abc.
-        return (lift3(e) * abc - lift3(c) * abd) + (lift3(b) * acd - lift3(a) * bcd);
+        return (lifts[3] * abc - lifts[2] * abd) + (lifts[1] * acd - lifts[0] * bcd);
     }
-    static double basis(const Largest& m)
+    static double determinant(const double* d)
     {
-        return ((m.x * m.y) * m.z) * ((m.x * m.x + m.y * m.y) + m.z * m.z);
+        double lifts[4];
+        return determinant(d, lifts);
+    }
+    static Estimate estimate(const double* d)
+    {
+        double lifts[4];
+        const double value = determinant(d, lifts);
+        double largestLift = lifts[0];
+        for (int i = 1; i < 4; ++i) {
+            largestLift = lifts[i] > largestLift ? lifts[i] : largestLift;
+        }
+        return {value, (largestLift * largestLift) * detail::squareRoot(largestLift), largestLift <= 0x1p358};
     }
 };
 
@@ -258,19 +310,14 @@ inline std::uint64_t largestBits(const double* d)
     return largest;
 }
 
-constexpr double kFilterRange = 0x1p180;     // D
-constexpr double kAbsoluteBound = 0x1p-500;  // A
-
 // Stage 1, the filter: -1 or +1, or kUndecided.
 template <class Predicate>
 inline int filter(const double* d)
 {
-    const double value = Predicate::determinant(d);
-    const Largest m = largest<Predicate::kRows, Predicate::kAxes>(d);
-    const double bound = Predicate::kCoefficient * Predicate::basis(m) + kAbsoluteBound;
-    const int sign = static_cast<int>(value > bound) - static_cast<int>(value < -bound);
-    const bool inRange = m.x <= kFilterRange && m.y <= kFilterRange && m.z <= kFilterRange;
-    return sign != 0 && inRange ? sign : kUndecided;
+    const Estimate e = Predicate::estimate(d);
+    const double bound = Predicate::kCoefficient * e.basis + kAbsoluteBound;
+    const int sign = static_cast<int>(e.value > bound) - static_cast<int>(e.value < -bound);
+    return sign != 0 && e.inRange ? sign : kUndecided;
 }
 
 // Stage 2, small integers. When every difference is exact, and with the

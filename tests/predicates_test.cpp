@@ -225,9 +225,9 @@ TEST(Predicates, StagesAgreeOnRandomInputs)
 }
 
 // Each filter coefficient c covers its error bound: with c = C 2^-q,
-// c (1 - k u)(1 - u)^e >= K k u, that is
-// C (2^53 - k)(2^53 - 1)^e >= K k 2^(q + 53 e), in exact integers
-// (e = basisRoundings + 2 + degree).
+// c (1 - j1 u)^n1 (1 - j2 u)^n2 (1 - j3 u)^n3 >= multiple u, that is
+// C (2^53 - j1)^n1 (2^53 - j2)^n2 (2^53 - j3)^n3
+//   >= multiple 2^(q + 53 (n1 + n2 + n3) - 53), in exact integers.
 TEST(Predicates, FilterCoefficientsCoverTheirBounds)
 {
     using geometry::detail::ExactInteger;
@@ -242,17 +242,17 @@ TEST(Predicates, FilterCoefficientsCoverTheirBounds)
         const std::uint64_t significand = (bits & geometry::detail::mantissaMask) | two53 / 2;
         const int q =
             geometry::detail::exponentBias + geometry::detail::mantissaBits - geometry::detail::exponentField(bits);
-        const int e = bound.basisRoundings + 2 + bound.degree;
         ExactInteger left = integer(significand, 0);
-        ExactInteger product;
-        geometry::detail::multiply(left, integer(two53 - static_cast<std::uint64_t>(bound.roundings), 0), product);
-        left = product;
-        for (int i = 0; i < e; ++i) {
-            geometry::detail::multiply(left, integer(two53 - 1, 0), product);
-            left = product;
+        int powers = 0;
+        for (const auto& factor : bound.factors) {
+            for (int i = 0; i < factor[1]; ++i) {
+                ExactInteger product;
+                geometry::detail::multiply(left, integer(two53 - static_cast<std::uint64_t>(factor[0]), 0), product);
+                left = product;
+                ++powers;
+            }
         }
-        const ExactInteger right =
-            integer(static_cast<std::uint64_t>(bound.terms) * static_cast<std::uint64_t>(bound.roundings), q + 53 * e);
+        const ExactInteger right = integer(static_cast<std::uint64_t>(bound.multiple), q + 53 * powers - 53);
         EXPECT_GE(geometry::detail::compareMagnitudes(left, right), 0) << bound.coefficient;
     }
 }

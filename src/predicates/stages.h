@@ -12,22 +12,18 @@ namespace predicate_stages {
 constexpr int kUndecided = 2;
 
 // The filters' coefficients, in the order orientationXY, orientation,
-// inCircleXY, inSphere, with what each must cover (predicates.cpp derives
-// them): a determinant of `terms` terms of degree `degree` with at most
-// `roundings` roundings on a path, its bound's basis `basisRoundings`
-// deep; c >= terms * g_roundings / (1 - u)^(basisRoundings + 2 + degree),
-// g_k = k u / (1 - k u), u = 2^-53.
+// inCircleXY, inSphere, with the inequality each must satisfy
+// (predicates.cpp derives them): c (1 - j1 u)^n1 (1 - j2 u)^n2
+// (1 - j3 u)^n3 >= multiple * u, u = 2^-53.
 struct FilterBound {
     double coefficient;
-    int terms;
-    int roundings;
-    int degree;
-    int basisRoundings;
+    int multiple;
+    int factors[3][2];  // {j, n}
 };
-constexpr FilterBound kFilterBounds[4] = {{0x1.0000000000008p-50, 2, 4, 2, 1},
-                                          {0x1.800000000000cp-48, 6, 8, 3, 2},
-                                          {0x1.0800000000021p-47, 6, 11, 4, 3},
-                                          {0x1.8000000000018p-45, 24, 16, 5, 4}};
+constexpr FilterBound kFilterBounds[4] = {{0x1.0000000000008p-51, 4, {{8, 1}, {1, 2}, {0, 0}}},
+                                          {0x1.800000000000cp-48, 48, {{8, 1}, {1, 7}, {0, 0}}},
+                                          {0x1.0800000000021p-47, 66, {{11, 1}, {1, 9}, {0, 0}}},
+                                          {0x1.8000000000030p-45, 384, {{16, 1}, {1, 5}, {10, 3}}}};
 
 // The filters in double arithmetic (predicates.cpp): -1 or +1 when the
 // rounded determinant exceeds its proven error bound, else kUndecided

@@ -82,8 +82,8 @@ def exact_sign(predicate, points):
 # The filter of src/predicates.cpp in the same order, in doubles (CPython's
 # float arithmetic is IEEE double, each operation rounded on its own):
 # (value, bound), or None where the filter refuses its range.
-COEFFICIENTS = (float.fromhex("0x1.0000000000008p-50"), float.fromhex("0x1.800000000000cp-48"),
-                float.fromhex("0x1.0800000000021p-47"), float.fromhex("0x1.8000000000018p-45"))
+COEFFICIENTS = (float.fromhex("0x1.0000000000008p-51"), float.fromhex("0x1.800000000000cp-48"),
+                float.fromhex("0x1.0800000000021p-47"), float.fromhex("0x1.8000000000030p-45"))
 
 
 def f_minor(px, py, qx, qy):
@@ -99,11 +99,12 @@ def filter_value(predicate, points, checked=True):
     axes = AXES[predicate]
     d = [[q[k] - last[k] for k in range(axes)] for q in points[:-1]]
     m = [max(abs(row[k]) for row in d) for k in range(axes)]
-    if checked and max(m) > 2.0**180:
+    if checked and predicate in (1, 2) and max(m) > 2.0**180:
         return None
     if predicate == 0:
-        value = f_minor(d[0][0], d[0][1], d[1][0], d[1][1])
-        basis = m[0] * m[1]
+        first, second = d[0][0] * d[1][1], d[0][1] * d[1][0]
+        value = first - second
+        basis = abs(first) + abs(second)
     elif predicate in (1, 2):
         a, b, c = d
         bc, ac, ab = f_minor(*b[:2], *c[:2]), f_minor(*a[:2], *c[:2]), f_minor(*a[:2], *b[:2])
@@ -125,7 +126,10 @@ def filter_value(predicate, points, checked=True):
         bcd = f_det3(b[2], c[2], e[2], mi["cd"], mi["bd"], mi["bc"])
         al, bl, cl, dl = [(q[0] * q[0] + q[1] * q[1]) + q[2] * q[2] for q in d]
         value = (dl * abc - cl * abd) + (bl * acd - al * bcd)
-        basis = ((m[0] * m[1]) * m[2]) * ((m[0] * m[0] + m[1] * m[1]) + m[2] * m[2])
+        largest = max(al, bl, cl, dl)
+        if checked and not largest <= 2.0**358:
+            return None
+        basis = (largest * largest) * math.sqrt(largest)
     return value, COEFFICIENTS[predicate] * basis + 2.0**-500
 
 
