@@ -16,8 +16,9 @@
 /// The functions are compiled into the library with its own floating-point
 /// options and called out of line: the same answer under any caller flags,
 /// on every compiler and CPU. A filter in double arithmetic with a proven
-/// error bound decides almost every input; an exact stage in big integers
-/// decides the rest (docs/predicates.md). The w of the points is not read.
+/// error bound decides almost every input; a stage for small integers and
+/// one in exact big integers decide the rest (docs/predicates.md). The w of
+/// the points is not read.
 /// They keep no state: safe to call from any thread.
 ///
 /// Signs: orientationXY, inCircleXY and inSphere have the signs of
