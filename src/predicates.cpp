@@ -8,7 +8,7 @@
 //    the determinant is an integer below 2^53, the same evaluation in
 //    doubles is exact.
 // 3. The exact stage (predicates/exact.cpp): exact integers, for all the
-//    rest, and the one place that tests for infinities and NaN.
+//    rest, and the one that answers for infinities and NaN (0).
 //
 // Why the filter is right. Each filter computes the differences of the
 // coordinates, the determinant from them in the order written below, a
