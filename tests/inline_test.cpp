@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
 #include "geometry/matrix.h"
+#include "geometry/predicates.h"
 #include "geometry/quaternion.h"
 #include "geometry/rotation.h"
 #include "inline_ops.h"
@@ -461,6 +463,37 @@ TEST(InlineArithmetic, RootsThatRoundingTwiceGetsWrong)
             EXPECT_SAME_BITS(v.y, c.unitY);
             EXPECT_SAME_BITS(v.z, c.unitZ);
         }
+    }
+}
+
+// The predicates called from the hostile caller's code give the exact
+// signs: exactly degenerate points on an integer grid and the same moved by
+// one ulp (where a rounded determinant is noise), a subnormal coordinate,
+// coordinates far apart in magnitude, and NaN (0).
+TEST(InlineArithmetic, PredicatesGiveTheExactSigns)
+{
+    struct PredicateCase {
+        double c[15];
+        int which;
+        int sign;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double up = 0x1.0000000000001p+0;  // 1 + 2^-52
+    const PredicateCase cases[] = {
+        {{1e15, 1e15, 0, 1e15 + 2, 1e15 + 4, 0, 1e15 + 4, 1e15 + 8, 0}, 0, 0},
+        {{1e15, 1e15, 0, 1e15 + 2, 1e15 + 4, 0, 1e15 + 4, 1e15 + 8.125, 0}, 0, 1},
+        {{0, 0, 0, 0x1p-1074, 0x1p-1073, 0, 0x1p1000, 0x1p1001, 0}, 0, 0},
+        {{0, 0, 0, 0x1p-1074, 0x1p-1072, 0, 0x1p1000, 0x1p1001, 0}, 0, -1},
+        {{0, 0, 0, 3, 0, 0, 0, 3, 0, 1, 1, 0}, 1, 0},
+        {{0, 0, 0, 3, 0, 0, 0, 3, 0, up, up, 0x1p-1074}, 1, -1},
+        {{0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0}, 2, 0},
+        {{0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2 * up, 0}, 2, -1},
+        {{1, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -1}, 3, 0},
+        {{1, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -up}, 3, -1},
+        {{1, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, nan}, 3, 0},
+    };
+    for (const PredicateCase& c : cases) {
+        EXPECT_EQ(inlineops::predicate(c.which, c.c), c.sign) << "predicate " << c.which << " case " << (&c - cases);
     }
 }
 
