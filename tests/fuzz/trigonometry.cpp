@@ -1,0 +1,106 @@
+// sine, cosine and sineCosine: every evaluation this build has and this CPU
+// runs (plain, fused) against the plain one, bit for bit, for the public
+// functions and the traced ones; sineCosine against the two calls; the
+// exact symmetries sine(-x) = -sine(x) and cosine(-x) = cosine(x); the fast
+// path against the accurate path (its first level) wherever the accurate
+// level settles the rounding; and the evaluations' fast double-double values,
+// before their rounding test, within their bounds of each other (2^-66.5
+// relative), where a slip shows even when the rounding would hide it.
+//
+// Input: every double is an argument.
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "geometry/trigonometry.h"
+#include "harness.h"
+#include "trigonometry/accurate_path.h"
+#include "trigonometry/evaluations.h"
+#include "trigonometry/paths.h"
+
+using fuzzsupport::describe;
+using fuzzsupport::expectSame;
+using geometry::trigonometry_evaluations::Evaluation;
+namespace paths = geometry::trigonometry_paths;
+
+namespace {
+
+void check(double x, const Evaluation* evaluations, std::size_t count)
+{
+    const std::string at = " at " + describe(x);
+    const Evaluation& plain = evaluations[0];
+    const double s = plain.sine(x);
+    const double c = plain.cosine(x);
+    expectSame(geometry::sine(x), s, "sine against the plain evaluation" + at);
+    expectSame(geometry::cosine(x), c, "cosine against the plain evaluation" + at);
+    double bothS = 0.0;
+    double bothC = 0.0;
+    geometry::sineCosine(x, bothS, bothC);
+    expectSame(bothS, s, "sineCosine's sine" + at);
+    expectSame(bothC, c, "sineCosine's cosine" + at);
+
+    expectSame(geometry::sine(-x), -s, "sine(-x) against -sine(x)" + at);
+    expectSame(geometry::cosine(-x), c, "cosine(-x) against cosine(x)" + at);
+
+    double fast[4] = {};
+    const bool fastApplies = plain.fastSineCosine(x, fast[0], fast[1], fast[2], fast[3]);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Evaluation& e = evaluations[k];
+        const std::string in = std::string(" in the ") + e.name + " evaluation" + at;
+        expectSame(e.sine(x), s, "sine" + in);
+        expectSame(e.cosine(x), c, "cosine" + in);
+        double es = 0.0;
+        double ec = 0.0;
+        e.sineCosine(x, es, ec);
+        expectSame(es, s, "sineCosine's sine" + in);
+        expectSame(ec, c, "sineCosine's cosine" + in);
+        int sinePath = 0;
+        int cosinePath = 0;
+        e.sineCosineTraced(x, es, ec, sinePath, cosinePath);
+        expectSame(es, s, "the traced sine" + in);
+        expectSame(ec, c, "the traced cosine" + in);
+        e.sineCosine(-x, es, ec);
+        expectSame(es, -s, "sineCosine(-x)'s sine" + in);
+        expectSame(ec, c, "sineCosine(-x)'s cosine" + in);
+
+        double actual[4] = {};
+        if (e.fastSineCosine(x, actual[0], actual[1], actual[2], actual[3]) != fastApplies) {
+            fuzzsupport::fail("whether the fast path applies" + in);
+        }
+        const double bound = std::ldexp(std::sqrt(0.5), -66);  // 2^-66.5
+        for (int j = 0; j < 4 && fastApplies; j += 2) {
+            // The highs lie within a few units of each other: their
+            // difference is exact.
+            const double difference = (actual[j] - fast[j]) + (actual[j + 1] - fast[j + 1]);
+            if (!(std::fabs(difference) <= bound * std::fabs(fast[j]))) {
+                fuzzsupport::fail(std::string("the fast ") + (j == 0 ? "sine" : "cosine") + " before rounding, " +
+                                  describe(actual[j]) + " + " + describe(actual[j + 1]) + ", beyond 2^-66.5 of " +
+                                  describe(fast[j]) + " + " + describe(fast[j + 1]) + in);
+            }
+        }
+    }
+
+    // The accurate path applies to every finite argument from 2^-27 on.
+    if (std::isfinite(x) && std::fabs(x) >= 0x1p-27) {
+        double accurate = 0.0;
+        if (paths::accurateSine(x, 8, accurate)) {
+            expectSame(accurate, s, "the accurate sine against the library's" + at);
+        }
+        if (paths::accurateCosine(x, 8, accurate)) {
+            expectSame(accurate, c, "the accurate cosine against the library's" + at);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzzsupport::Input input(data, size);
+    std::size_t count = 0;
+    const Evaluation* evaluations = geometry::trigonometry_evaluations::available(count);
+    for (std::size_t i = 0; i < input.count(); ++i) {
+        check(input.at(i), evaluations, count);
+    }
+    return 0;
+}
