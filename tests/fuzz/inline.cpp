@@ -1,6 +1,7 @@
 // The inline operations of tuple.h and quaternion.h compiled with a hostile
 // caller's flags (inline_ops.cpp, in an object of its own: -Ofast
-// -ffast-math -march=native where the target allows) against the library's
+// -ffast-math with -march=native, -march=haswell or the baseline on x86-64,
+// see harnesses.cmake) against the library's
 // out-of-line definitions, bit for bit: every case of inline_operations.h,
 // the operators and free functions of operator_calls.inc and the named
 // calls (aliasing ones included).
@@ -72,6 +73,13 @@ void expectSameValues(const double* actual, const double* expected, int count, c
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+#ifdef GEOMETRY_FUZZ_REQUIRES_AVX2
+    // This copy's hostile caller was compiled for AVX2 and FMA: on a CPU
+    // without them there is nothing to run.
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) {
+        return 0;
+    }
+#endif
     fuzzsupport::Input input(data, size);
     inlinecases::Case c;
     c.a = vector(input);

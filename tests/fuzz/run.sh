@@ -9,10 +9,11 @@
 #   bash tests/fuzz/run.sh SECONDS [HARNESS...]
 #
 # from the project's root: all harnesses, or the ones named, one after the
-# other. `run.sh 30` is the gate's stage; `run.sh 720` fuzzes the five for
-# an hour. The build (build/fuzz) is kept between runs. An input found wrong
-# goes into the committed corpus, tests/fuzz/corpus/<harness>/found-*, once
-# the fault is fixed: the test suite replays it on every preset.
+# other. `run.sh 30` is the gate's stage; `run.sh 500` fuzzes the seven
+# harnesses of x86-64 for about an hour. The build (build/fuzz) is kept
+# between runs. An input found wrong goes into the committed corpus,
+# tests/fuzz/corpus/<harness>/found-*, once the fault is fixed: the test
+# suite replays it on every preset.
 set -euo pipefail
 
 if (($# < 1)) || ! [[ $1 =~ ^[0-9]+$ ]]; then
@@ -28,6 +29,11 @@ shift
 harnesses=("$@")
 if ((${#harnesses[@]} == 0)); then
     harnesses=(kernels inline trigonometry state rotations)
+    # On x86-64 the inline harness comes in three copies, for the renderings
+    # of -march=native, of AVX2 without AVX-512 and of the baseline's SSE2.
+    if [[ $(uname -m) == x86_64 ]]; then
+        harnesses=(kernels inline inline_avx2 inline_sse2 trigonometry state rotations)
+    fi
 fi
 
 build=${GEOMETRY_FUZZ_BUILD:-build/fuzz}
@@ -52,7 +58,7 @@ for harness in "${harnesses[@]}"; do
     log=$build/$harness.log
     rm -rf "$scratch" "$findings"
     mkdir -p "$scratch" "$findings"
-    cp tests/fuzz/corpus/"$harness"/* "$scratch"/
+    cp tests/fuzz/corpus/"${harness%%_*}"/* "$scratch"/
     begun=$SECONDS
     # -timeout: an input that takes 10 s is a hang; -max_len: 64 doubles.
     if "$build/tests/fuzz_$harness" -max_total_time="$seconds" -timeout=10 -max_len=512 \
