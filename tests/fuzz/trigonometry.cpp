@@ -5,7 +5,8 @@
 // path against the accurate path (its first level) wherever the accurate
 // level settles the rounding; and the evaluations' fast double-double values,
 // before their rounding test, within their bounds of each other (2^-66.5
-// relative), where a slip shows even when the rounding would hide it.
+// relative), and their reductions within theirs (2^-88.9), where a slip
+// shows even when the rounding would hide it.
 //
 // Input: every double is an argument.
 #include <cmath>
@@ -76,6 +77,35 @@ void check(double x, const Evaluation* evaluations, std::size_t count)
                 fuzzsupport::fail(std::string("the fast ") + (j == 0 ? "sine" : "cosine") + " before rounding, " +
                                   describe(actual[j]) + " + " + describe(actual[j + 1]) + ", beyond 2^-66.5 of " +
                                   describe(fast[j]) + " + " + describe(fast[j + 1]) + in);
+            }
+        }
+    }
+
+    // The fast reductions: where two evaluations keep the same steps of
+    // pi/512, each remainder lies within 2^-89.9 of the exact one, so the
+    // two within 2^-88.9 of each other (relative).
+    if (std::isfinite(x) && std::fabs(x) >= 0x1p-27) {
+        double high = 0.0;
+        double low = 0.0;
+        unsigned steps = 0;
+        paths::Reducer used = paths::kWithinFirstStep;
+        if (plain.fastReduction(x, high, low, steps, used)) {
+            for (std::size_t k = 1; k < count; ++k) {
+                double otherHigh = 0.0;
+                double otherLow = 0.0;
+                unsigned otherSteps = 0;
+                paths::Reducer otherUsed = paths::kWithinFirstStep;
+                if (!evaluations[k].fastReduction(x, otherHigh, otherLow, otherSteps, otherUsed) ||
+                    otherSteps != steps) {
+                    continue;  // declined, or a remainder at the edge of a step
+                }
+                const double difference = (otherHigh - high) + (otherLow - low);
+                if (!(std::fabs(difference) <= std::exp2(-88.9) * std::fabs(high))) {
+                    fuzzsupport::fail(std::string("the ") + evaluations[k].name + " reduction " + describe(otherHigh) +
+                                      " + " + describe(otherLow) + " beyond 2^-88.9 of the plain one's " +
+                                      describe(high) + " + " + describe(low) + ", " + std::to_string(steps) + " steps" +
+                                      at);
+                }
             }
         }
     }
