@@ -176,10 +176,10 @@ Quaternion inMatrixRange(const Quaternion& q)
 
 }  // namespace
 
-Matrix4 toMatrix(const Quaternion& unscaled)
+Matrix4 toMatrix(const Quaternion& q)
 {
     Matrix4 result;
-    const double unscaledNorm = squaredNorm(unscaled);
+    const double unscaledNorm = squaredNorm(q);
     if (detail::isZero(unscaledNorm) || !std::isfinite(unscaledNorm)) {
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c) {
@@ -188,21 +188,21 @@ Matrix4 toMatrix(const Quaternion& unscaled)
         }
         return result;
     }
-    const Quaternion q = inMatrixRange(unscaled);
-    const double n = squaredNorm(q);
+    const Quaternion scaled = inMatrixRange(q);
+    const double n = squaredNorm(scaled);
     const double s = 2.0 / n;
-    const double xs = q.x * s;
-    const double ys = q.y * s;
-    const double zs = q.z * s;
-    const double wx = q.w * xs;
-    const double wy = q.w * ys;
-    const double wz = q.w * zs;
-    const double xx = q.x * xs;
-    const double xy = q.x * ys;
-    const double xz = q.x * zs;
-    const double yy = q.y * ys;
-    const double yz = q.y * zs;
-    const double zz = q.z * zs;
+    const double xs = scaled.x * s;
+    const double ys = scaled.y * s;
+    const double zs = scaled.z * s;
+    const double wx = scaled.w * xs;
+    const double wy = scaled.w * ys;
+    const double wz = scaled.w * zs;
+    const double xx = scaled.x * xs;
+    const double xy = scaled.x * ys;
+    const double xz = scaled.x * zs;
+    const double yy = scaled.y * ys;
+    const double yz = scaled.y * zs;
+    const double zz = scaled.z * zs;
     result.m[0][0] = 1.0 - (yy + zz);
     result.m[0][1] = xy - wz;
     result.m[0][2] = xz + wy;

@@ -60,6 +60,15 @@ double fromBits(std::uint64_t bits);
 // "%a (0x...)": the value and its bit pattern.
 std::string describe(double value);
 
+// The parts one after the other, as one string.
+template <class... Parts>
+std::string join(const Parts&... parts)
+{
+    std::string text;
+    ((text += parts), ...);
+    return text;
+}
+
 // Prints "disagreement: " and what, then the input in hex and as doubles,
 // and aborts.
 [[noreturn]] void fail(const std::string& what);

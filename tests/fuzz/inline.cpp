@@ -26,7 +26,6 @@
 
 using geometry::Matrix4;
 using geometry::Point;
-using geometry::Quaternion;
 using geometry::Tuple4;
 using geometry::Vector;
 

@@ -56,7 +56,7 @@ void expectReadsBack(const std::string& text, const std::string& layout, const s
     for (const char expected : layout) {
         if (expected != '#') {
             if (p == end || *p != expected) {
-                fuzzsupport::fail(std::string(what) + " written as \"" + text + "\", not in the layout " + layout);
+                fuzzsupport::fail(fuzzsupport::join(what, " written as \"", text, "\", not in the layout ", layout));
             }
             ++p;
             continue;
@@ -64,22 +64,23 @@ void expectReadsBack(const std::string& text, const std::string& layout, const s
         double value = 0.0;
         const std::from_chars_result read = std::from_chars(p, end, value);
         if (read.ec != std::errc() || next >= written.size()) {
-            fuzzsupport::fail(std::string(what) + " written as \"" + text + "\" does not read back");
+            fuzzsupport::fail(fuzzsupport::join(what, " written as \"", text, "\" does not read back"));
         }
         const std::string number(p, read.ptr);
         if (!fuzzsupport::sameBits(value, written[next])) {
-            fuzzsupport::fail(std::string(what) + " written as \"" + text + "\": " + number + " reads back as " +
-                              describe(value) + ", not " + describe(written[next]));
+            fuzzsupport::fail(fuzzsupport::join(what, " written as \"", text, "\": ", number, " reads back as ",
+                                                describe(value), ", not ", describe(written[next])));
         }
         if (number != shortest(written[next])) {
-            fuzzsupport::fail(std::string(what) + " written as \"" + text + "\": " + number + " for " +
-                              describe(written[next]) + ", whose shortest form is " + shortest(written[next]));
+            fuzzsupport::fail(fuzzsupport::join(what, " written as \"", text, "\": ", number, " for ",
+                                                describe(written[next]), ", whose shortest form is ",
+                                                shortest(written[next])));
         }
         p = read.ptr;
         ++next;
     }
     if (p != end || next != written.size()) {
-        fuzzsupport::fail(std::string(what) + " written as \"" + text + "\", more than the layout " + layout);
+        fuzzsupport::fail(fuzzsupport::join(what, " written as \"", text, "\", more than the layout ", layout));
     }
 }
 
