@@ -39,11 +39,12 @@ fi
 build=${GEOMETRY_FUZZ_BUILD:-build/fuzz}
 flags="-O2 -g -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all"
 start=$SECONDS
+mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None \
     "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
     -DGEOMETRY_FUZZ=ON -DGEOMETRY_WERROR=ON -DGEOMETRY_STATIC_RUNTIME=OFF -DGEOMETRY_BUILD_DEMO=OFF \
-    -DGEOMETRY_BUILD_EXAMPLES=OFF -DGEOMETRY_INSTALL=OFF >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log"; exit 1; }
+    -DGEOMETRY_BUILD_EXAMPLES=OFF -DGEOMETRY_INSTALL=OFF >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log"; exit 1; }
 targets=()
 for harness in "${harnesses[@]}"; do
     targets+=("fuzz_$harness")
