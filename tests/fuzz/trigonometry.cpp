@@ -2,11 +2,11 @@
 // runs (plain, fused) against the plain one, bit for bit, for the public
 // functions and the traced ones; sineCosine against the two calls; the
 // exact symmetries sine(-x) = -sine(x) and cosine(-x) = cosine(x); the fast
-// path against the accurate path (its first level) wherever the accurate
-// level settles the rounding; and the evaluations' fast double-double values,
-// before their rounding test, within their bounds of each other (2^-66.5
-// relative), and their reductions within theirs (2^-88.9), where a slip
-// shows even when the rounding would hide it.
+// path against the accurate path's first level, which must settle every
+// argument; and the evaluations' fast double-double values before their
+// rounding test within their bounds of each other (2^-66.5 relative), and
+// their reductions within theirs (2^-88.9), where a slip shows even when
+// the rounding would hide it.
 //
 // Input: every double is an argument.
 #include <cmath>
@@ -110,15 +110,19 @@ void check(double x, const Evaluation* evaluations, std::size_t count)
         }
     }
 
-    // The accurate path applies to every finite argument from 2^-27 on.
+    // The accurate path applies to every finite argument from 2^-27 on, and
+    // its first level (256 bits) settles every one: no double's sine or
+    // cosine lies nearer a rounding boundary than about 2^-120 (relative).
     if (std::isfinite(x) && std::fabs(x) >= 0x1p-27) {
         double accurate = 0.0;
-        if (paths::accurateSine(x, 8, accurate)) {
-            expectSame(accurate, s, "the accurate sine against the library's" + at);
+        if (!paths::accurateSine(x, 8, accurate)) {
+            fuzzsupport::fail("the accurate sine's first level does not settle" + at);
         }
-        if (paths::accurateCosine(x, 8, accurate)) {
-            expectSame(accurate, c, "the accurate cosine against the library's" + at);
+        expectSame(accurate, s, "the accurate sine against the library's" + at);
+        if (!paths::accurateCosine(x, 8, accurate)) {
+            fuzzsupport::fail("the accurate cosine's first level does not settle" + at);
         }
+        expectSame(accurate, c, "the accurate cosine against the library's" + at);
     }
 }
 
