@@ -2,11 +2,15 @@
 // Quaternion::fromMatrix(toMatrix(q)) and the matrices of rotation() and of
 // Quaternion::fromAxisAngle for a finite q whose squared norm
 // ((w*w + x*x) + y*y) + z*z is finite and nonzero, and for finite angles and
-// axes; fromMatrix picks w >= 0. Every other operation on quaternions and
+// axes; fromMatrix picks w >= 0. Quaternion::fromTo and lookRotation of
+// finite vectors are unit quaternions (the squared norm within 16u of 1,
+// from the stated 4u of the norm and the 3u of taking its square here),
+// the identity where a vector that decides it is zero. Every other operation on quaternions and
 // rotations runs on the same inputs, NaNs and infinities included, for the
 // sanitizers to watch their reads and writes.
 //
-// Input: q = doubles 0 to 3, r = 4 to 7, an angle and an axis from 8 to
+// Input: q = doubles 0 to 3, r = 4 to 7 (their x, y, z also the two
+// vectors of fromTo and lookRotation), an angle and an axis from 8 to
 // 11, a scalar t from 12, going round the input as needed.
 #include <cmath>
 #include <cstddef>
@@ -99,6 +103,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expectFiniteBlock(geometry::toMatrix(fromAxis), "toMatrix(fromAxisAngle)" + of);
         const Quaternion again = Quaternion::fromMatrix(turn);
         expectFinite(again, "fromMatrix(rotation)" + of);
+    }
+
+    const Vector a(q.x, q.y, q.z), b(r.x, r.y, r.z);
+    const Quaternion between = Quaternion::fromTo(a, b);
+    const Quaternion look = Quaternion::lookRotation(a, b);
+    if (finite(Quaternion(0.0, a.x, a.y, a.z)) && finite(Quaternion(0.0, b.x, b.y, b.z))) {
+        const std::string of = " of " + describeQuaternion(Quaternion(0.0, a.x, a.y, a.z)) + " and " +
+                               describeQuaternion(Quaternion(0.0, b.x, b.y, b.z));
+        const bool aZero = a.x == 0.0 && a.y == 0.0 && a.z == 0.0;
+        const bool bZero = b.x == 0.0 && b.y == 0.0 && b.z == 0.0;
+        struct Check {
+            const char* name;
+            Quaternion result;
+            bool identity;  // a vector that decides the result is zero
+        };
+        const Check checks[] = {{"fromTo", between, aZero || bZero}, {"lookRotation", look, aZero}};
+        for (const Check& check : checks) {
+            const Quaternion& result = check.result;
+            const bool isIdentity = result.w == 1.0 && result.x == 0.0 && result.y == 0.0 && result.z == 0.0;
+            if (check.identity && !isIdentity) {
+                fuzzsupport::fail(std::string(check.name) + of + " is not the identity: " + describeQuaternion(result));
+            }
+            if (!(std::fabs(squaredNorm(result) - 1.0) <= 0x1p-49)) {
+                fuzzsupport::fail(std::string(check.name) + of +
+                                  " is not a unit quaternion: " + describeQuaternion(result));
+            }
+        }
     }
 
     // Everything else, for the sanitizers.
