@@ -175,9 +175,14 @@ Point operator*(const Quaternion& q, const Point& p);
 ///   1 - (yy + zz)   xy - wz         xz + wy
 ///   xy + wz         1 - (xx + zz)   yz - wx
 ///   xz - wy         yz + wx         1 - (xx + yy)
-/// each operation rounded; row 3 and column 3 are the identity's. A
-/// quaternion whose n is zero, infinite or NaN gives NaN in all nine
-/// elements of the block. Error: each element within 10u of the exact
+/// each operation rounded; row 3 and column 3 are the identity's. A q
+/// whose n is finite and nonzero but whose largest component lies outside
+/// [2^-500, 2^500] is first scaled by 2^600 or 2^-600 (exact but for
+/// components 2^1100 times smaller than the largest), as rotation() scales
+/// its axis: the same rotation, with the bits of the orders above wherever
+/// none of their steps is subnormal or overflows, and finite for every such
+/// n (unscaled, a subnormal n makes s infinite). A quaternion whose n is
+/// zero, infinite or NaN gives NaN in all nine elements of the block. Error: each element within 10u of the exact
 /// rotation matrix of q / |q| (s within 5u relative, each product of three
 /// factors within 2u more, the sum or difference of two and the 1 - ...
 /// adding u each: 2 * 7u + 2u in the worst element, and |products| <= 1/2

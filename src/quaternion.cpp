@@ -4,6 +4,7 @@
 #include "geometry/quaternion.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -147,11 +148,39 @@ Point operator*(const Quaternion& q, const Point& p)
     return rotate(q, p);
 }
 
+namespace {
+
+// toMatrix's quaternion: q itself when its largest component lies in
+// [2^-500, 2^500]; else q scaled by 2^600 (below) or 2^-600 (above), exactly
+// but for components 2^1100 below the largest, whose squares do not reach the
+// last bit of n. q's rotation matrix is that of any multiple of q, and a
+// power of two changes none of its bits where nothing overflows or is
+// subnormal: n scales by its square, s = 2 / n by the inverse square, each
+// xs, ys, zs by the inverse of the factor, and each product of two
+// components and s is the same double. Outside the range, n could be
+// subnormal (s overflows to inf for n below 2^-1023, and 0 * inf is NaN) or
+// above 2^1023 (s is subnormal and loses its last bits).
+Quaternion inMatrixRange(const Quaternion& q)
+{
+    const std::uint64_t wBits = detail::bitsOf(q.w) & ~detail::signBit;
+    const std::uint64_t xyzBits = detail::bitsOf(detail::largestMagnitude(q.x, q.y, q.z));
+    const std::uint64_t bits = wBits > xyzBits ? wBits : xyzBits;
+    const std::uint64_t low = detail::bitsOf(0x1p-500), high = detail::bitsOf(0x1p500);
+    if (bits - low <= high - low) {
+        return q;
+    }
+    const double factor = bits > high ? 0x1p-600 : 0x1p600;
+    return Quaternion(detail::timesConstant(q.w, factor), detail::timesConstant(q.x, factor),
+                      detail::timesConstant(q.y, factor), detail::timesConstant(q.z, factor));
+}
+
+}  // namespace
+
 Matrix4 toMatrix(const Quaternion& q)
 {
     Matrix4 result;
-    const double n = squaredNorm(q);
-    if (detail::isZero(n) || !std::isfinite(n)) {
+    const double unscaledNorm = squaredNorm(q);
+    if (detail::isZero(unscaledNorm) || !std::isfinite(unscaledNorm)) {
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c) {
                 result.m[r][c] = std::numeric_limits<double>::quiet_NaN();
@@ -159,19 +188,21 @@ Matrix4 toMatrix(const Quaternion& q)
         }
         return result;
     }
+    const Quaternion scaled = inMatrixRange(q);
+    const double n = squaredNorm(scaled);
     const double s = 2.0 / n;
-    const double xs = q.x * s;
-    const double ys = q.y * s;
-    const double zs = q.z * s;
-    const double wx = q.w * xs;
-    const double wy = q.w * ys;
-    const double wz = q.w * zs;
-    const double xx = q.x * xs;
-    const double xy = q.x * ys;
-    const double xz = q.x * zs;
-    const double yy = q.y * ys;
-    const double yz = q.y * zs;
-    const double zz = q.z * zs;
+    const double xs = scaled.x * s;
+    const double ys = scaled.y * s;
+    const double zs = scaled.z * s;
+    const double wx = scaled.w * xs;
+    const double wy = scaled.w * ys;
+    const double wz = scaled.w * zs;
+    const double xx = scaled.x * xs;
+    const double xy = scaled.x * ys;
+    const double xz = scaled.x * zs;
+    const double yy = scaled.y * ys;
+    const double yz = scaled.y * zs;
+    const double zz = scaled.z * zs;
     result.m[0][0] = 1.0 - (yy + zz);
     result.m[0][1] = xy - wz;
     result.m[0][2] = xz + wy;

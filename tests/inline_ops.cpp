@@ -2,6 +2,7 @@
 // tests/CMakeLists.txt): the inline definitions of tuple.h are compiled here.
 #include "inline_ops.h"
 
+#include "geometry/predicates.h"
 #include "geometry/rotation.h"
 
 namespace inlineops {
@@ -142,6 +143,25 @@ double radians(double degrees)
 double degrees(double radians)
 {
     return geometry::degrees(radians);
+}
+
+int predicate(int which, const double* c)
+{
+    const Point a(c[0], c[1], c[2]);
+    const Point b(c[3], c[4], c[5]);
+    const Point d(c[6], c[7], c[8]);
+    const Point e(c[9], c[10], c[11]);
+    const Point f(c[12], c[13], c[14]);
+    switch (which) {
+        case 0:
+            return geometry::orientationXY(a, b, d);
+        case 1:
+            return geometry::orientation(a, b, d, e);
+        case 2:
+            return geometry::inCircleXY(a, b, d, e);
+        default:
+            return geometry::inSphere(a, b, d, e, f);
+    }
 }
 
 }  // namespace inlineops

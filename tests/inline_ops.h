@@ -40,6 +40,10 @@ geometry::Vector turn(const geometry::Quaternion& q, const geometry::Vector& v);
 geometry::Point turn(const geometry::Quaternion& q, const geometry::Point& p);    // q * p
 double radians(double degrees);
 double degrees(double radians);
+// The predicates of predicates.h, called from the hostile caller's code on
+// points built there from the coordinates c (x, y, z of each point in
+// turn): which = 0 orientationXY, 1 orientation, 2 inCircleXY, 3 inSphere.
+int predicate(int which, const double* c);
 
 // The operands of the operators and free functions (operator_calls.inc).
 struct Operands {

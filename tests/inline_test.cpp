@@ -14,12 +14,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
 #include "geometry/matrix.h"
+#include "geometry/predicates.h"
 #include "geometry/quaternion.h"
 #include "geometry/rotation.h"
+#include "inline_operations.h"
 #include "inline_ops.h"
 #include "support/same_bits.h"
 #include "support/square_root_cases.h"
@@ -35,6 +38,13 @@ using geometry::Tuple4;
 using geometry::Vector;
 
 namespace {
+
+using inlinecases::Case;
+using inlinecases::kOperations;
+using inlinecases::kOperatorCalls;
+using inlinecases::Operation;
+using inlinecases::OperatorCall;
+using inlinecases::Results;
 
 // -ffast-math's start-up code makes the CPU flush subnormal results to zero
 // (and, on x86, read subnormal inputs as zero) for the whole process. The
@@ -128,226 +138,6 @@ private:
     std::uniform_real_distribution<double> value_{-100.0, 100.0};
     std::uniform_real_distribution<double> pick_{0.0, 1.0};
     std::uniform_int_distribution<int> index_{0, 1000};
-};
-
-struct Case {
-    Vector a, b;
-    Point from, to;
-    Matrix4 m;
-    Tuple4 t;
-    Quaternion q, r;
-};
-
-// Up to five result doubles of one operation.
-struct Results {
-    double values[5];
-    int count;
-};
-
-Results of(const Tuple4& t)
-{
-    return {{t.x, t.y, t.z, t.w}, 4};
-}
-
-Results of(double length, const Tuple4& t)
-{
-    return {{length, t.x, t.y, t.z, t.w}, 5};
-}
-
-Results of(const Quaternion& q)
-{
-    return {{q.w, q.x, q.y, q.z}, 4};
-}
-
-// Every receiver starts as garbage, to see that all four fields are written.
-const Vector kGarbage(-7.25, 7.25, -7.25);
-
-struct Operation {
-    const char* name;
-    Results (*reference)(const Case&);
-    Results (*inlined)(const Case&);
-};
-
-const Operation kOperations[] = {
-    {"r.cross(a, b)",
-     [](const Case& c) {
-         Vector r = kGarbage;
-         r.cross(c.a, c.b);
-         return of(r);
-     },
-     [](const Case& c) {
-         Vector r = kGarbage;
-         inlineops::cross(r, c.a, c.b);
-         return of(r);
-     }},
-    {"a.cross(a, b)",
-     [](const Case& c) {
-         Vector a = c.a;
-         a.cross(a, c.b);
-         return of(a);
-     },
-     [](const Case& c) {
-         Vector a = c.a;
-         inlineops::crossIntoA(a, c.b);
-         return of(a);
-     }},
-    {"b.cross(a, b)",
-     [](const Case& c) {
-         Vector b = c.b;
-         b.cross(c.a, b);
-         return of(b);
-     },
-     [](const Case& c) {
-         Vector b = c.b;
-         inlineops::crossIntoB(c.a, b);
-         return of(b);
-     }},
-    // x - x is 0 only for finite x: inf and NaN give NaN.
-    {"a.cross(a, a)",
-     [](const Case& c) {
-         Vector a = c.a;
-         a.cross(a, a);
-         return of(a);
-     },
-     [](const Case& c) {
-         Vector a = c.a;
-         inlineops::crossSelf(a);
-         return of(a);
-     }},
-    {"a.dot(b)",
-     [](const Case& c) {
-         return Results{{c.a.dot(c.b)}, 1};
-     },
-     [](const Case& c) {
-         return Results{{inlineops::dot(c.a, c.b)}, 1};
-     }},
-    {"a.dot(a)",
-     [](const Case& c) {
-         return Results{{c.a.dot(c.a)}, 1};
-     },
-     [](const Case& c) {
-         return Results{{inlineops::dotSelf(c.a)}, 1};
-     }},
-    {"Vector(from, to)",
-     [](const Case& c) {
-         Vector r = kGarbage;
-         r = Vector(c.from, c.to);
-         return of(r);
-     },
-     [](const Case& c) {
-         Vector r = kGarbage;
-         inlineops::between(r, c.from, c.to);
-         return of(r);
-     }},
-    {"Vector(from, from)",
-     [](const Case& c) {
-         Vector r = kGarbage;
-         r = Vector(c.from, c.from);
-         return of(r);
-     },
-     [](const Case& c) {
-         Vector r = kGarbage;
-         inlineops::betweenSame(r, c.from);
-         return of(r);
-     }},
-    {"a.normalize()",
-     [](const Case& c) {
-         Vector a = c.a;
-         const double length = a.normalize();
-         return of(length, a);
-     },
-     [](const Case& c) {
-         Vector a = c.a;
-         const double length = inlineops::normalize(a);
-         return of(length, a);
-     }},
-    {"r.multiply(m, t)",
-     [](const Case& c) {
-         Tuple4 r = kGarbage;
-         r.multiply(c.m, c.t);
-         return of(r);
-     },
-     [](const Case& c) {
-         Tuple4 r = kGarbage;
-         inlineops::multiply(r, c.m, c.t);
-         return of(r);
-     }},
-    {"t.multiply(m, t)",
-     [](const Case& c) {
-         Tuple4 t = c.t;
-         t.multiply(c.m, t);
-         return of(t);
-     },
-     [](const Case& c) {
-         Tuple4 t = c.t;
-         inlineops::multiplyInPlace(c.m, t);
-         return of(t);
-     }},
-    {"r.multiply(affine m, t)",
-     [](const Case& c) {
-         Matrix4 affine = c.m;
-         affine.m[3][0] = affine.m[3][1] = affine.m[3][2] = 0.0;
-         affine.m[3][3] = 1.0;
-         Tuple4 r = kGarbage;
-         r.multiply(affine, c.t);
-         return of(r);
-     },
-     [](const Case& c) {
-         Tuple4 r = kGarbage;
-         inlineops::multiplyAffine(r, c.m, c.t);
-         return of(r);
-     }},
-    {"q * r", [](const Case& c) { return of(c.q * c.r); },
-     [](const Case& c) { return of(inlineops::product(c.q, c.r)); }},
-    {"q * q", [](const Case& c) { return of(c.q * c.q); },
-     [](const Case& c) { return of(inlineops::product(c.q, c.q)); }},
-    {"conjugate(q)", [](const Case& c) { return of(geometry::conjugate(c.q)); },
-     [](const Case& c) { return of(inlineops::conjugate(c.q)); }},
-    {"rotate(q, v)", [](const Case& c) { return of(geometry::rotate(c.q, c.a)); },
-     [](const Case& c) { return of(inlineops::rotate(c.q, c.a)); }},
-    {"rotate(q, p)", [](const Case& c) { return of(geometry::rotate(c.q, c.from)); },
-     [](const Case& c) { return of(inlineops::rotate(c.q, c.from)); }},
-    {"q * v", [](const Case& c) { return of(c.q * c.a); }, [](const Case& c) { return of(inlineops::turn(c.q, c.a)); }},
-    {"q * p", [](const Case& c) { return of(c.q * c.from); },
-     [](const Case& c) { return of(inlineops::turn(c.q, c.from)); }},
-    {"radians(x), degrees(x)",
-     [](const Case& c) {
-         return Results{{geometry::radians(c.a.x), geometry::degrees(c.a.y)}, 2};
-     },
-     [](const Case& c) {
-         return Results{{inlineops::radians(c.a.x), inlineops::degrees(c.a.y)}, 2};
-     }},
-};
-
-// The operators and free functions as the library computes them: the same
-// calls as inline_ops.cpp makes, here compiled with the library's options
-// and going to its out-of-line definitions.
-namespace reference {
-
-using inlineops::Operands;
-using inlineops::Values;
-using inlineops::valuesOf;
-
-#define OPERATION(name, expression)  \
-    Values name(const Operands& o)   \
-    {                                \
-        return valuesOf(expression); \
-    }
-#include "operator_calls.inc"
-#undef OPERATION
-
-}  // namespace reference
-
-struct OperatorCall {
-    const char* name;
-    inlineops::Values (*reference)(const inlineops::Operands&);
-    inlineops::Values (*inlined)(const inlineops::Operands&);
-};
-
-const OperatorCall kOperatorCalls[] = {
-#define OPERATION(name, expression) {#name, reference::name, inlineops::name},
-#include "operator_calls.inc"
-#undef OPERATION
 };
 
 std::string describe(const Case& c)
@@ -461,6 +251,37 @@ TEST(InlineArithmetic, RootsThatRoundingTwiceGetsWrong)
             EXPECT_SAME_BITS(v.y, c.unitY);
             EXPECT_SAME_BITS(v.z, c.unitZ);
         }
+    }
+}
+
+// The predicates called from the hostile caller's code give the exact
+// signs: exactly degenerate points on an integer grid and the same moved by
+// one ulp (where a rounded determinant is noise), a subnormal coordinate,
+// coordinates far apart in magnitude, and NaN (0).
+TEST(InlineArithmetic, PredicatesGiveTheExactSigns)
+{
+    struct PredicateCase {
+        double c[15];
+        int which;
+        int sign;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double up = 0x1.0000000000001p+0;  // 1 + 2^-52
+    const PredicateCase cases[] = {
+        {{1e15, 1e15, 0, 1e15 + 2, 1e15 + 4, 0, 1e15 + 4, 1e15 + 8, 0}, 0, 0},
+        {{1e15, 1e15, 0, 1e15 + 2, 1e15 + 4, 0, 1e15 + 4, 1e15 + 8.125, 0}, 0, 1},
+        {{0, 0, 0, 0x1p-1074, 0x1p-1073, 0, 0x1p1000, 0x1p1001, 0}, 0, 0},
+        {{0, 0, 0, 0x1p-1074, 0x1p-1072, 0, 0x1p1000, 0x1p1001, 0}, 0, -1},
+        {{0, 0, 0, 3, 0, 0, 0, 3, 0, 1, 1, 0}, 1, 0},
+        {{0, 0, 0, 3, 0, 0, 0, 3, 0, up, up, 0x1p-1074}, 1, -1},
+        {{0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0}, 2, 0},
+        {{0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2 * up, 0}, 2, -1},
+        {{1, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -1}, 3, 0},
+        {{1, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -up}, 3, -1},
+        {{1, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, nan}, 3, 0},
+    };
+    for (const PredicateCase& c : cases) {
+        EXPECT_EQ(inlineops::predicate(c.which, c.c), c.sign) << "predicate " << c.which << " case " << (&c - cases);
     }
 }
 

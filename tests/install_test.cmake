@@ -34,8 +34,8 @@ endforeach()
 set(expected_headers
     geometry/detail/barrier.h geometry/detail/bits.h geometry/detail/matrix_inline.h geometry/detail/orders.h
     geometry/detail/packed.h geometry/detail/quaternion_inline.h geometry/detail/rescaling.h geometry/detail/rotation_inline.h
-    geometry/detail/square_root.h geometry/detail/tuple_inline.h geometry/matrix.h geometry/quaternion.h
-    geometry/rotation.h geometry/state.h geometry/transform.h geometry/triangle.h geometry/trigonometry.h
+    geometry/detail/square_root.h geometry/detail/tuple_inline.h geometry/matrix.h geometry/predicates.h
+    geometry/quaternion.h geometry/rotation.h geometry/state.h geometry/transform.h geometry/triangle.h geometry/trigonometry.h
     geometry/tuple.h geometry/version.h)
 file(GLOB_RECURSE installed_headers RELATIVE "${prefix}/include" "${prefix}/include/*")
 list(SORT installed_headers)

@@ -171,6 +171,40 @@ TEST(Quaternion, ToMatrixIsTheRotationOfAnyNonzeroNorm)
     expectBlock(geometry::toMatrix(Quaternion(1.0, kNaN, 0.0, 0.0)), nan);
 }
 
+// q scaled by a power of two is the same rotation, and toMatrix gives the
+// same bits for it as long as its squared norm n is finite and nonzero: a
+// tiny q, whose n is subnormal (s = 2 / n would overflow, and 0 * inf is
+// NaN), and a huge one, whose n is above 2^1023 (s would be subnormal), are
+// scaled into range first.
+TEST(Quaternion, ToMatrixIsTheSameForEveryPowerOfTwoTimesQ)
+{
+    const Block halfRadian = {{0.89798546824197722, -0.23653046924309185, -0.37104640672816086},
+                              {0.15491884383667359, 0.95919418729679085, -0.23653046924309185},
+                              {0.41185221943137001, 0.15491884383667359, 0.89798546824197722}};
+    const Block norm37 = {{-0.56756756756756754, -0.75675675675675680, 0.32432432432432434},
+                          {0.32432432432432434, -0.56756756756756754, -0.75675675675675680},
+                          {0.75675675675675680, -0.32432432432432434, 0.56756756756756754}};
+    const struct {
+        Quaternion q;
+        const Block& block;
+    } rotations[] = {{kHalfRadian, halfRadian}, {Quaternion(0.5, 0.5, -0.5, 1.25), norm37}};
+    for (const auto& r : rotations) {
+        for (const int k : {-530, -520, -512, -501, -499, -300, 300, 499, 501, 510, 511}) {
+            SCOPED_TRACE(k);
+            const Quaternion scaled(std::ldexp(r.q.w, k), std::ldexp(r.q.x, k), std::ldexp(r.q.y, k),
+                                    std::ldexp(r.q.z, k));
+            expectBlock(geometry::toMatrix(scaled), r.block);
+        }
+    }
+    // The smallest and the largest of all: n is the smallest subnormal, or
+    // just below the overflow; w alone gives the identity.
+    const Block identity = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+    expectBlock(geometry::toMatrix(Quaternion(0x1p-537, 0.0, 0.0, 0.0)), identity);
+    expectBlock(geometry::toMatrix(Quaternion(0x1.fffffffffffffp511, 0.0, 0.0, 0.0)), identity);
+    expectBlock(geometry::toMatrix(Quaternion(0x1p-538, 0.0, 0.0, 0.0)),
+                {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}});  // n is 0
+}
+
 TEST(Quaternion, FromMatrixTakesTheLargestDiagonalTermAndKeepsWNonNegative)
 {
     const struct {

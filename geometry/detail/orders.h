@@ -59,10 +59,16 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyz cross(double ax, double ay, double az, double 
 // (ax*bx + ay*by) + az*bz, the grouping of the length.
 // Renderings: packed.h's dot (x and y in two lanes). Held by
 // InlineArithmetic.* and VectorFunctions.* (operators_test).
+// dotOfPinned takes operands already pinned, for a caller that pins them
+// once for several uses.
+GEOMETRY_DETAIL_ALWAYS_INLINE double dotOfPinned(const Xyz& a, const Xyz& b)
+{
+    return pin(pin(pin(a.x * b.x) + pin(a.y * b.y)) + pin(a.z * b.z));
+}
+
 GEOMETRY_DETAIL_ALWAYS_INLINE double dot(double ax, double ay, double az, double bx, double by, double bz)
 {
-    const Xyz a = pinned(ax, ay, az), b = pinned(bx, by, bz);
-    return pin(pin(pin(a.x * b.x) + pin(a.y * b.y)) + pin(a.z * b.z));
+    return dotOfPinned(pinned(ax, ay, az), pinned(bx, by, bz));
 }
 
 // (x*x + y*y) + z*z: another grouping can round differently.

@@ -290,28 +290,55 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyz reflected(const Xyz& v, const Xyz& n)
 #endif
 }
 
-// orders.h's projected: the two dots above, the same zero test on the bits
-// and the same true division, then s * onto with x and y in one multiply.
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+// orders.h's projected on pinned operands a and onto o: false where
+// dot(o, o) is zero (on the bits); otherwise s = dot(a, o) / dot(o, o), a
+// true division, and s * o with x and y in one multiply.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool projectedLanes(const Xyz& a, const Xyz& o, Lanes2& xy, double& z)
+{
+    const double squared = dotOfPinned(o, o);
+    if (isZero(squared)) {
+        return false;
+    }
+    const double s = pin(dotOfPinned(a, o) / squared);
+    xy = pin(Lanes2{s, s} * Lanes2{o.x, o.y});
+    z = pin(s * o.z);
+    return true;
+}
+#endif
+
+// orders.h's projected: (+0, +0, +0) where dot(onto, onto) is zero.
 GEOMETRY_DETAIL_ALWAYS_INLINE Xyz projected(const Xyz& v, const Xyz& onto)
 {
 #ifdef GEOMETRY_DETAIL_PACKED_LANES
-    const double squared = dot(onto.x, onto.y, onto.z, onto.x, onto.y, onto.z);
-    if (isZero(squared)) {
+    Lanes2 xy{};
+    double z = 0.0;
+    if (!projectedLanes(pinned(v.x, v.y, v.z), pinned(onto.x, onto.y, onto.z), xy, z)) {
         return {0.0, 0.0, 0.0};
     }
-    const double s = pin(pin(dot(v.x, v.y, v.z, onto.x, onto.y, onto.z)) / pin(squared));
-    const Lanes2 xy = pin(pin(Lanes2{s, s}) * pin(Lanes2{onto.x, onto.y}));
-    return {xy[0], xy[1], pin(s * pin(onto.z))};
+    return {xy[0], xy[1], z};
 #else
     return detail::projected(v, onto);
 #endif
 }
 
-// orders.h's acrossPlane: v - projected(v, n), x and y in one subtraction.
+// orders.h's acrossPlane: v - projected(v, n), x and y in one subtraction;
+// where the projection is (+0, +0, +0) the subtractions still take place.
 GEOMETRY_DETAIL_ALWAYS_INLINE Xyz acrossPlane(const Xyz& v, const Xyz& n)
 {
-    const Xyz p = lanes::projected(v, n);
-    return differences(v.x, v.y, v.z, p.x, p.y, p.z);
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+    const Xyz a = pinned(v.x, v.y, v.z);
+    Lanes2 pxy{};
+    double pz = 0.0;
+    if (!projectedLanes(a, pinned(n.x, n.y, n.z), pxy, pz)) {
+        pxy = pin(Lanes2{0.0, 0.0});
+        pz = pin(0.0);
+    }
+    const Lanes2 xy = pin(Lanes2{a.x, a.y} - pxy);
+    return {xy[0], xy[1], pin(a.z - pz)};
+#else
+    return detail::acrossPlane(v, n);
+#endif
 }
 
 // orders.h's normalize: the same sum of squares, the same range test and

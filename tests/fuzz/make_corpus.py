@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzzing harnesses (tests/fuzz/corpus/).
+
+Each input is a sequence of doubles, eight bytes each, least significant
+byte first (tests/fuzz/harness.h). The seeds are the interesting values:
+signed zeros, subnormals, the normal extremes, infinities, NaNs with
+payloads of either sign, values whose products overflow or underflow or
+keep low bits a fused operation would keep, and for the sine and cosine the
+edges of each path and the hard cases of the committed tables. Inputs that a
+fuzzer found wrong are kept beside them by hand (found-*), never rewritten
+here.
+
+Run from the project's root: python3 tests/fuzz/make_corpus.py
+"""
+import os
+import re
+import struct
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+
+SPECIAL_BITS = [
+    0x0000000000000000,  # +0
+    0x8000000000000000,  # -0
+    0x0000000000000001,  # the smallest subnormal
+    0x800C000000000000,  # a negative subnormal
+    0x0010000000000000,  # the smallest normal
+    0x7FEFFFFFFFFFFFFF,  # the largest finite
+    0x7FF0000000000000,  # +inf
+    0xFFF0000000000000,  # -inf
+    0x7FF8000000000000,  # the quiet NaN
+    0xFFF8000000000001,  # a negative quiet NaN with a payload
+    0x7FF0000000000001,  # a signalling NaN
+    0x7E37E43C8800759C,  # 1e300: squares overflow
+    0x81D0000000000000,  # -2^-738: squares underflow
+    0x3FF0000000000000,  # 1
+    0x3FF0000004000000,  # 1 + 2^-30: products whose low bits a fused operation keeps
+    0xBFF0000008000000,  # -(1 + 2^-29)
+]
+
+
+def from_bits(bits):
+    return struct.unpack("<d", struct.pack("<Q", bits))[0]
+
+
+SPECIALS = [from_bits(b) for b in SPECIAL_BITS]
+ORDINARY = [0.5, -2.25, 3.0, 0.1, -7.75, 1e-3, 12.5, -0.3, 2.0, 100.0, -1e-5, 0.7071067811865476]
+
+
+def write(harness, name, values):
+    folder = os.path.join(ROOT, harness)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as out:
+        for value in values:
+            if isinstance(value, int):
+                out.write(struct.pack("<Q", value))
+            else:
+                out.write(struct.pack("<d", value))
+
+
+def table_arguments(path, first_line, last_line, hard_only=False):
+    """The first column of the lines [first_line, last_line) of a table."""
+    values = []
+    with open(path) as table:
+        for number, line in enumerate(table, 1):
+            if number < first_line or number >= last_line or not line.startswith("{"):
+                continue
+            if hard_only and not re.search(r", [12]},$", line.strip()):
+                continue
+            text = line[1:].split(",")[0].strip()
+            if "k" in text:
+                continue
+            values.append(float.fromhex(text))
+    return values
+
+
+def main():
+    data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+    cases = os.path.join(data, "sine_cosine_cases.inc")
+    references = os.path.join(data, "trigonometry_references.inc")
+
+    mixed = [v for pair in zip(ORDINARY + ORDINARY, SPECIALS + SPECIALS[::-1]) for v in pair]
+    # Kernels: 16 doubles (no tuples), 40 (four tuples), 44 (eight).
+    write("kernels", "specials", SPECIAL_BITS)
+    write("kernels", "mixed", mixed[:40])
+    write("kernels", "ordinary", (ORDINARY * 4)[:44])
+    # Inline: the operands from the specials alone, and mixed with ordinary values.
+    write("inline", "specials", SPECIAL_BITS)
+    write("inline", "mixed", mixed)
+    write("inline", "ordinary", ORDINARY[:11])
+    # Trigonometry: the edges of each path, arguments near multiples of pi/2,
+    # and the hard cases of the tables.
+    write("trigonometry", "specials", SPECIAL_BITS)
+    write("trigonometry", "edges", table_arguments(cases, 4, 25))
+    write("trigonometry", "near-multiples-of-pi-over-2", table_arguments(cases, 26, 105)[:32])
+    write("trigonometry", "hard-small", table_arguments(references, 5, 1659, hard_only=True)[:32])
+    write("trigonometry", "hard-near-multiples", table_arguments(references, 1660, 2467, hard_only=True)[:32])
+    write("trigonometry", "hard-large", table_arguments(references, 2468, 3202, hard_only=True)[:32])
+    write("trigonometry", "wrong-fast-roundings", table_arguments(cases, 509, 521))
+    # State: the specials, and values whose shortest text is long or in
+    # scientific notation.
+    write("state", "specials", SPECIAL_BITS)
+    write("state", "texts", [0.1, 1e22, 1.2345678901234567e-300, 5e-324, 9007199254740993.0, 1e21, 1e-7, 123456.0,
+                             2.2250738585072014e-308, 1.7976931348623157e308, 0.30000000000000004, -1e16])
+    # Rotations: the specials, unit and ordinary quaternions, and axes.
+    write("rotations", "specials", SPECIAL_BITS)
+    write("rotations", "ordinary", [0.5, 0.5, -0.5, 0.5, 0.0, 0.0, 0.0, 1.0, 1.25, 2.0, 3.0, -1.5, 0.0, 0.25])
+    write("rotations", "mixed", mixed[:26])
+
+
+if __name__ == "__main__":
+    main()
