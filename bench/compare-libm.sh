@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The library's sine and cosine against the C library's sin and cos on the
-# same arguments (up to 1000 turns, and up to 1e9), and the rotation against
+# same arguments (up to 1000 turns, and up to 1e9), its arcSine, arcCosine,
+# arcTangent and arcTangent2 against asin and acos (over [-1, 1]), atan
+# (over [-10, 10]) and atan2 (over [-100, 100]^2),
+# and the rotation against
 # GLM and Eigen, in the default Release build. Runs the benchmark program for
 # several rounds and prints medians and ratios. Needs Debian's
 # libbenchmark-dev, libglm-dev and libeigen3-dev.
@@ -60,6 +63,10 @@ def table(rounds, title):
     singles = ["%s %.2f ns" % (e, m["single-precision sine and cosine/%s" % e]) for e in ("plain", "fused")
                if "single-precision sine and cosine/%s" % e in m]
     print("| the rotation's single-precision sine and cosine | %s | | | | | |" % " | ".join(singles))
+    for f, r in (("asin", "[-1, 1]"), ("acos", "[-1, 1]"), ("atan", "[-10, 10]"), ("atan2", "[-100, 100]^2")):
+        p, g = m["%s %s/project" % (f, r)], m["%s %s/libm" % (f, r)]
+        print("| %s, arguments in %s | project %.2f ns | C library %.2f ns | project / C library **%.2f** | | |"
+              % (f, r, p, g, p / g))
     print()
 
 table(every, "all %d rounds" % rounds)

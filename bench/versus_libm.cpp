@@ -1,4 +1,4 @@
-// The library's sine and cosine against the C library's, and the rotation
+// The library's sine, cosine and arctangents against the C library's, and the rotation
 // (which calls them) against GLM and Eigen. Every call takes the next of a
 // set of different arguments, as a loop over data does. Names are
 // "operation/implementation" for compare-libm.sh.
@@ -144,6 +144,64 @@ BENCHMARK_CAPTURE(sinePlusCosineLibm, huge, 1e9)->Name("sin + cos 1e9/libm");
 BENCHMARK_CAPTURE(sincosLibm, turns, kThousandTurns)->Name("sincos 1000 turns/libm");
 BENCHMARK_CAPTURE(sincosLibm, huge, 1e9)->Name("sincos 1e9/libm");
 #endif
+
+// The inverse functions: asin and acos over [-1, 1], atan over [-10, 10],
+// atan2 over [-100, 100]^2, a different argument (pair) on every call.
+template <class Compute>
+void overPairs(benchmark::State& state, double limit, Compute compute)
+{
+    const std::vector<double> ys = arguments(limit);
+    std::vector<double> xs = ys;
+    std::mt19937_64 shuffle(37);
+    for (std::size_t i = kArguments - 1; i > 0; --i) {
+        std::swap(xs[i], xs[shuffle() % (i + 1)]);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t k = i++ & (kArguments - 1);
+        compute(ys[k], xs[k]);
+    }
+}
+void arcTangentProject(benchmark::State& state)
+{
+    overArguments(state, 10.0, [](double x) { benchmark::DoNotOptimize(geometry::arcTangent(x)); });
+}
+void arcTangentLibm(benchmark::State& state)
+{
+    overArguments(state, 10.0, [](double x) { benchmark::DoNotOptimize(std::atan(x)); });
+}
+void arcTangent2Project(benchmark::State& state)
+{
+    overPairs(state, 100.0, [](double y, double x) { benchmark::DoNotOptimize(geometry::arcTangent2(y, x)); });
+}
+void arcTangent2Libm(benchmark::State& state)
+{
+    overPairs(state, 100.0, [](double y, double x) { benchmark::DoNotOptimize(std::atan2(y, x)); });
+}
+void arcSineProject(benchmark::State& state)
+{
+    overArguments(state, 1.0, [](double x) { benchmark::DoNotOptimize(geometry::arcSine(x)); });
+}
+void arcSineLibm(benchmark::State& state)
+{
+    overArguments(state, 1.0, [](double x) { benchmark::DoNotOptimize(std::asin(x)); });
+}
+void arcCosineProject(benchmark::State& state)
+{
+    overArguments(state, 1.0, [](double x) { benchmark::DoNotOptimize(geometry::arcCosine(x)); });
+}
+void arcCosineLibm(benchmark::State& state)
+{
+    overArguments(state, 1.0, [](double x) { benchmark::DoNotOptimize(std::acos(x)); });
+}
+BENCHMARK(arcSineProject)->Name("asin [-1, 1]/project");
+BENCHMARK(arcSineLibm)->Name("asin [-1, 1]/libm");
+BENCHMARK(arcCosineProject)->Name("acos [-1, 1]/project");
+BENCHMARK(arcCosineLibm)->Name("acos [-1, 1]/libm");
+BENCHMARK(arcTangentProject)->Name("atan [-10, 10]/project");
+BENCHMARK(arcTangentLibm)->Name("atan [-10, 10]/libm");
+BENCHMARK(arcTangent2Project)->Name("atan2 [-100, 100]^2/project");
+BENCHMARK(arcTangent2Libm)->Name("atan2 [-100, 100]^2/libm");
 
 // Rotations by angles up to 360 degrees about (2, 3, -1.5).
 void rotationProject(benchmark::State& state)

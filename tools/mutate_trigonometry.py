@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Seeds faults in the sine and cosine (src/trigonometry.cpp, src/trigonometry/*.cpp, *.h) one
-at a time and counts how many the tests catch.
+"""Seeds faults in the sine and cosine (src/trigonometry.cpp, src/trigonometry/*.cpp, *.h)
+and the arctangent (src/inverse_trigonometry/*.cpp, *.h, after them in the
+list) one at a time and counts how many the tests catch.
 
     python3 tools/mutate_trigonometry.py [--build-dir DIR] [--sample N --seed S]
         [--rerun FILE] [--survivors FILE] [--file SUBSTRING] [--list]
@@ -68,6 +69,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE_DIR = "src/trigonometry"
+INVERSE_SOURCE_DIR = "src/inverse_trigonometry"
 # The public functions, beside the folder of their stages.
 PUBLIC_SOURCE = "src/trigonometry.cpp"
 LEFT_OUT = {"tables.h"}
@@ -293,7 +295,10 @@ def statement_mutants(codelines):
 def source_files(root, include_tables=False):
     folder = os.path.join(root, SOURCE_DIR)
     names = sorted(n for n in os.listdir(folder) if n.endswith((".cpp", ".h")))
-    return [PUBLIC_SOURCE] + [os.path.join(SOURCE_DIR, n) for n in names if include_tables or n not in LEFT_OUT]
+    files = [PUBLIC_SOURCE] + [os.path.join(SOURCE_DIR, n) for n in names if include_tables or n not in LEFT_OUT]
+    inverse = os.path.join(root, INVERSE_SOURCE_DIR)
+    names = sorted(n for n in os.listdir(inverse) if n.endswith((".cpp", ".h")))
+    return files + [os.path.join(INVERSE_SOURCE_DIR, n) for n in names if include_tables or n not in LEFT_OUT]
 
 
 def all_mutants(root, include_tables=False):

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "inverse_trigonometry/arc_tangent.h"
 #include "trigonometry/compute.h"
 #include "trigonometry/fused.h"
 #include "trigonometry/plain.h"
@@ -31,7 +32,13 @@ Table findAvailable()
                                         trigonometry::fastReductionPlain,
                                         trigonometry::fastSeriesPlain,
                                         trigonometry::quickSineCosinePlain,
-                                        trigonometry::sineCosineSinglePlain};
+                                        trigonometry::sineCosineSinglePlain,
+                                        trigonometry::arcTangent2Plain,
+                                        trigonometry::arcTangent2TracedPlain,
+                                        trigonometry::fastArcTangent2Plain,
+                                        trigonometry::arcSineTracedPlain,
+                                        trigonometry::arcCosineTracedPlain,
+                                        trigonometry::fastArcSinePlain};
 #ifdef GEOMETRY_TRIGONOMETRY_HAVE_FUSED
     if (trigonometry::fusedChosen()) {
         table.evaluations[table.count++] = {"fused",
@@ -43,7 +50,13 @@ Table findAvailable()
                                             trigonometry::fastReductionFused,
                                             trigonometry::fastSeriesFused,
                                             trigonometry::quickSineCosineFused,
-                                            trigonometry::sineCosineSingleFused};
+                                            trigonometry::sineCosineSingleFused,
+                                            trigonometry::arcTangent2Fused,
+                                            trigonometry::arcTangent2TracedFused,
+                                            trigonometry::fastArcTangent2Fused,
+                                            trigonometry::arcSineTracedFused,
+                                            trigonometry::arcCosineTracedFused,
+                                            trigonometry::fastArcSineFused};
     }
 #endif
     return table;

@@ -1,4 +1,4 @@
-// The evaluations of sine and cosine this build has and this CPU can run,
+// The evaluations of sine, cosine and the arctangent this build has and this CPU can run,
 // for the tests: each must give the same bits. Internal: not installed.
 #ifndef GEOMETRY_TRIGONOMETRY_EVALUATIONS_H
 #define GEOMETRY_TRIGONOMETRY_EVALUATIONS_H
@@ -26,6 +26,14 @@ struct Evaluation {
     void (*fastSeries)(double rHigh, double rLow, double& cosHead, double& cosRest, double& sinTail);
     bool (*quickSineCosine)(double radians, double& s, double& c);
     bool (*sineCosineSingle)(double radians, float& s, float& c);
+    // The arctangent in the same arithmetic (inverse_trigonometry/arc_tangent.h):
+    // arcTangent2, its traced twin and the fast path alone.
+    double (*arcTangent2)(double y, double x);
+    double (*arcTangent2Traced)(double y, double x, int& path);
+    bool (*fastArcTangent2)(double y, double x, double& hi, double& lo);
+    double (*arcSineTraced)(double x, int& path);
+    double (*arcCosineTraced)(double x, int& path);
+    bool (*fastArcSine)(double x, bool cosine, double& hi, double& lo);
 };
 
 // The plain evaluation first, then the fused one where the library has it

@@ -126,17 +126,25 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void evaluateFast(double aHigh, double aLow, doubl
     detail::fastTwoSum(sum, tail, hi, lo);  // |tail| is far below |sum|
 }
 
-// True when hi + lo is within kFastErrorBound * |hi| of a value whose nearest
+// True when hi + lo is within relativeBound * |hi| of a value whose nearest
 // double is surely hi: |lo| plus the error stays below half the gap to either
 // neighbour of hi (the smaller gap, below a power of two, counts for both).
-GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingIsSettled(double hi, double lo)
+// relativeBound is a power of two, and hi a normal number. The arctangent's
+// fast path (src/inverse_trigonometry/) tests with its own bound.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingIsSettledWithin(double hi, double lo, double relativeBound)
 {
     const std::uint64_t bits = bitsOf(magnitude(hi));
     const double power = fromBits(bits & ~mantissaMask);  // 2^exponent of hi
     const double halfGap = power * ((bits & mantissaMask) == 0 ? 0x1p-54 : 0x1p-53);
-    const double error = magnitude(hi) * kFastErrorBound;  // exact: a power of two
+    const double error = magnitude(hi) * relativeBound;  // exact: a power of two
     // The computed sum is at least halfGap whenever the exact one is.
     return magnitude(lo) + error < halfGap;
+}
+
+// The rounding test of the sine and cosine's fast path, with kFastErrorBound.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingIsSettled(double hi, double lo)
+{
+    return roundingIsSettledWithin(hi, lo, kFastErrorBound);
 }
 
 // The rows (a, b) of sin(quarter * pi/2 + i pi/512 + r) for quarter 0 to 3.

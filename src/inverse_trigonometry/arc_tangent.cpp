@@ -1,0 +1,141 @@
+// Correctly rounded arctangent: arcTangent2(y, x) and arcTangent(x) =
+// arcTangent2(x, 1); and arcSine and arcCosine through them, as atan2 of x
+// and sqrt(1 - x^2) (fast_path.h, arcSineWith).
+//
+// Outline (Ziv's strategy, as for the sine and cosine):
+// 1. Direct: NaN, infinities and zeros (the special values of
+//    geometry/trigonometry.h), and arcTangent(x) = x below 2^-27.
+// 2. The octant (arc_tangent.h): the angle is a base of 0, pi/2 or pi plus or
+//    minus atan(q), q = n / m in [0, 1].
+// 3. The exact quotient's path, in the first octant when q < 2^-63: there
+//    atan(q) lies so close below q that the bits of q decide the rounding
+//    (accurate.cpp), subnormal results included.
+// 4. Fast path: q in double-double, reduced by the table of atan(i / 256) to
+//    t = (q - c) / (1 + q c), a short series of atan t, the base added, all
+//    in double-double; kept when its proven error bound (relative 2^-69.5,
+//    tested as 2^-69) cannot change the rounding.
+// 5. Accurate path (accurate.cpp): the same reduction with exact integers
+//    and the series in fixed point at 256, 512 and then 1024 bits, with an
+//    error counted in units of the last bit and an exact rounding test.
+//
+// Steps 1 to 4 are written once over an arithmetic (fast_path.h) and
+// compiled twice, as the sine and cosine's: plain here, IEEE operations each
+// rounded on its own and exact products by Veltkamp's split and Dekker's
+// product; fused in fused.cpp, where the CPU has the instruction (chosen at
+// run time on x86-64, as for the sine and cosine). Both give the same bits:
+// the results are correctly rounded and the bound is proven for both. No C
+// library function is called.
+#include "inverse_trigonometry/arc_tangent.h"
+#include "geometry/detail/bits.h"
+#include "geometry/trigonometry.h"
+#include "inverse_trigonometry/fast_path.h"
+#include "trigonometry/arithmetic.h"
+#include "trigonometry/compute.h"
+
+namespace geometry {
+
+namespace trigonometry {
+
+double arcTangent2Plain(double y, double x)
+{
+    int path = 0;
+    return inverse_trigonometry::arcTangent2With<PlainArithmetic>(y, x, path);
+}
+
+double arcTangent2TracedPlain(double y, double x, int& path)
+{
+    return inverse_trigonometry::arcTangent2With<PlainArithmetic>(y, x, path);
+}
+
+bool fastArcTangent2Plain(double y, double x, double& hi, double& lo)
+{
+    return inverse_trigonometry::fastArcTangent2With<PlainArithmetic>(y, x, hi, lo);
+}
+
+double arcSineTracedPlain(double x, int& path)
+{
+    return inverse_trigonometry::arcSineWith<PlainArithmetic>(x, false, path);
+}
+
+double arcCosineTracedPlain(double x, int& path)
+{
+    return inverse_trigonometry::arcSineWith<PlainArithmetic>(x, true, path);
+}
+
+bool fastArcSinePlain(double x, bool cosine, double& hi, double& lo)
+{
+    return inverse_trigonometry::fastArcSineWith<PlainArithmetic>(x, cosine, hi, lo);
+}
+
+}  // namespace trigonometry
+
+double arcTangent2(double y, double x)
+{
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcTangent2, y, x);
+}
+double arcSine(double x)
+{
+    int path = 0;
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcSineTraced, x, path);
+}
+
+double arcCosine(double x)
+{
+    int path = 0;
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcCosineTraced, x, path);
+}
+
+double arcTangent(double x)
+{
+    // atan x = x - x^3/3 + ...: below 2^-27, x^3/3 is below a third of
+    // 2^-54 |x|, less than half the gap below |x| even at a power of two, so
+    // the result rounds to x (zeros and subnormals included).
+    if (detail::magnitude(x) < 0x1p-27) {
+        return x;
+    }
+    return arcTangent2(x, 1.0);
+}
+
+namespace arc_tangent_paths {
+
+double arcTangent2Traced(double y, double x, int& path)
+{
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcTangent2Traced, y, x, path);
+}
+
+bool fastArcTangent2(double y, double x, double& hi, double& lo)
+{
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::fastArcTangent2, y, x, hi, lo);
+}
+
+double arcSineTraced(double x, int& path)
+{
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcSineTraced, x, path);
+}
+
+double arcCosineTraced(double x, int& path)
+{
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcCosineTraced, x, path);
+}
+
+bool fastArcSine(double x, bool cosine, double& hi, double& lo)
+{
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::fastArcSine, x, cosine, hi, lo);
+}
+
+bool accurateArcSine(double x, bool cosine, int words, double& result)
+{
+    const bool settled = inverse_trigonometry::accurateLevelFromSine(x, cosine, words, result);
+    result = inverse_trigonometry::withSign(result, !cosine && inverse_trigonometry::signBit(x));
+    return settled;
+}
+
+bool accurateArcTangent2(double y, double x, int words, double& result)
+{
+    const bool settled = inverse_trigonometry::accurateLevel(inverse_trigonometry::octantOf(y, x), words, result);
+    result = inverse_trigonometry::withSign(result, inverse_trigonometry::signBit(y));
+    return settled;
+}
+
+}  // namespace arc_tangent_paths
+}  // namespace geometry

@@ -1,0 +1,403 @@
+// The arctangent's direct cases and fast path, written once over an
+// arithmetic (trigonometry/arithmetic.h) and compiled twice, as the sine
+// and cosine's: plain (arc_tangent.cpp) and fused (fused.cpp). Internal to
+// the library.
+#ifndef GEOMETRY_INVERSE_TRIGONOMETRY_FAST_PATH_H
+#define GEOMETRY_INVERSE_TRIGONOMETRY_FAST_PATH_H
+
+#include <cstdint>
+
+#include "double_double.h"
+#include "geometry/detail/barrier.h"
+#include "geometry/detail/bits.h"
+#include "geometry/detail/square_root.h"
+#include "inverse_trigonometry/arc_tangent.h"
+#include "inverse_trigonometry/tables.h"
+#include "trigonometry/arithmetic.h"
+#include "trigonometry/fast_path.h"
+
+namespace geometry {
+namespace inverse_trigonometry {
+
+using detail::bitsOf;
+using detail::exponentField;
+using detail::magnitude;
+using detail::powerOfTwo;
+
+constexpr double kLargest = 0x1.fffffffffffffp1023;
+
+GEOMETRY_DETAIL_ALWAYS_INLINE double withSign(double v, bool negative)
+{
+    return negative ? -v : v;
+}
+
+GEOMETRY_DETAIL_ALWAYS_INLINE bool signBit(double v)
+{
+    return (bitsOf(v) >> 63) != 0;
+}
+
+// The special values; false for finite nonzero y and x.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool directValue(double y, double x, double& result)
+{
+    if (y != y || x != x) {
+        result = x + y;  // a NaN
+        return true;
+    }
+    const double ay = magnitude(y);
+    const double ax = magnitude(x);
+    const bool yNegative = signBit(y);
+    const bool xNegative = signBit(x);
+    if (ay > kLargest) {
+        result = withSign(ax > kLargest ? (xNegative ? tables::kThreeQuarterPi : tables::kQuarterPi) : tables::kHalfPi,
+                          yNegative);
+    } else if (ax > kLargest || ay == 0.0) {
+        result = withSign(xNegative ? tables::kPi : 0.0, yNegative);
+    } else if (ax == 0.0) {
+        result = withSign(tables::kHalfPi, yNegative);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+GEOMETRY_DETAIL_ALWAYS_INLINE Octant octantOf(double y, double x)
+{
+    const double ay = magnitude(y);
+    const double ax = magnitude(x);
+    const bool swapped = ay > ax;
+    return {swapped ? ax : ay, swapped ? ay : ax, swapped, signBit(x)};
+}
+
+enum class Fast { kApproximated, kExactQuotient, kAccurate };
+
+// The exponents of n and m from their fields (a subnormal's counts as
+// -1023, above its own), and d = en - em: q = n / m < 2^(d + 1) always, and
+// q >= 2^(d - 1) when n is normal.
+//
+// The fast approximation hi + lo of atan2's magnitude, base +- atan(q), for
+// the octant. Its relative error is below 2^-69.5, with u = 2^-53:
+//
+// - Scaling both by 2^-em (and 2^-100 first above 2^1000) is exact: m comes
+//   into [1, 2) and n, where d >= -80, to at least 2^-81. Below d = -80 (not
+//   the first octant, which the exact quotient's path has taken) n is taken
+//   as 0: atan q < 2^-79 against a result of at least pi/4, a relative
+//   2^-79.6.
+// - q = qh + ql, for n + nl over m + ml (the low parts 0 for arcTangent2;
+//   for arcSine and arcCosine one operand is a double-double square root,
+//   |nl| <= u n, |ml| <= u m, and the high parts below 2^996 stay unscaled
+//   there): qh = n / m rounded, r = n - qh m exact (p = qh m rounded lies
+//   within a factor 2 of n, Sterbenz; the remainder of a rounded quotient is
+//   a double), ql = ((r + nl) - qh ml) / m: the four roundings, of terms
+//   below 2.01 u, u, 3.02 u and 3.03 u of qh m (or qh), and m in place of
+//   m + ml, leave it within 12.1 u^2 q of q (within u^2 q, the division's
+//   rounding alone, when the low parts are 0).
+// - c = i / 256, i = round(256 qh) <= 256 (halves up): |qh - c| <= 2^-9, so
+//   qh - c is exact (Sterbenz, c >= 2^-8) and q - c = nh + nl exactly
+//   (TwoSum). 1 + q c: c qh exact (Dekker), 1 + p2 exact (Fast2Sum, p2 <= 1),
+//   the three roundings of the rest (c ql, e2 + it, d1 + that, each below
+//   u^2, 2 u^2, 4 u^2) within 7 u^2 of it, which is at least 1.
+// - t = th + tl: th = nh / dh rounded, nh - th dh exact as above, and the
+//   four roundings of tl = ((rho + nl) - th dl) / dh, of terms below 4u |th|
+//   and 2u |th| (dl <= 2u), with dh in place of dh + dl: within 24 u^2 |t|.
+//   With the denominator's 7 u^2 and q's error (dt/dq = (1 + c^2) / (1 +
+//   q c)^2 <= 2): |t~ - t| <= 31 u^2 |t| + 24.2 u^2; for i = 0 the quotient
+//   is q itself, t~ = qh + ql. |t| <= 2^-8.999.
+// - atan t~ = th + th f(th^2) + tl (1 - th^2) + O(tl th^4), f(w) = -w/3 +
+//   w^2/5 - w^3/7 + ...: the terms from t^9/9 on are below 2^-75.1 |t|
+//   (t^8 / 9 <= 2^-71.99 / 9), and tl th^4 below 2^-89 |t|.
+// - P = z (S0 + z (S1 + z S2)), z = th^2 rounded, S the nearest doubles to
+//   -1/3, 1/5, -1/7: |S0 + 1/3| <= 2^-55 (a relative 0.75 u), the inner
+//   roundings of terms below 2^-20.3 and 0.2, so S0 + ... within 1.751 u of
+//   its value, which is at least 0.3333; with z's and the last rounding,
+//   P within 3.752 u |P| <= 2^-70.66 of f(th^2) (|P| <= 2^-19.57). th P
+//   rounds within 2^-72.57 |t|, small = (tl - tl z) + th P within 2^-72.56
+//   |t| (the rest below 2^-106 |t|). So th + small is within 2^-70.04 |t|
+//   of atan t~, and of atan t with 2^-75.1 |t| and t's error.
+// - With the table's atan c = Ah + Al (2^-106 relative): s + se = Ah + th
+//   exactly (TwoSum), tail = se + (Al + small) in two roundings, below
+//   2^-72.56 |t| each (and 2^-105 |s|); Fast2Sum exact. Where i >= 1,
+//   atan q >= 2^-9 (1 - 2^-17) >= |t| / 1.0007, so the sum, 2^-70.04 +
+//   2 * 2^-72.56 + 2^-75.1 of |t| and 2^-92.3 from t's error, is below
+//   2^-69.57 of the result; for i = 0 (no table, tail = small) 2^-70.0.
+// - The base B = pi/2 or pi (2^-107 relative) plus or minus v = vh + vl:
+//   TwoSum, then two roundings below 8 u^2 of the result, which is at
+//   least v and B / 2, so v's relative error stays 2^-69.57 of it.
+//
+// The fused arithmetic computes the same exact products (one multiply and
+// one fused multiply-add each; the zero signs they may differ in reach only
+// sums with nonzero terms) and fuses the two Horner steps of P and th P +
+// (tl - tl z): each fused a b + c rounds once, within u |a b + c| <=
+// u (|a b| + |c|), where the plain order rounds the product and the sum, so
+// every term of the proof above is at most what it was.
+//
+// In all, below 2^-69.56: the rounding test uses 2^-69
+// (arc_tangent_paths::kFastErrorBound), the margin covering |hi| in place of
+// the exact magnitude. No operand reaches split's limit of 2^996 (all are
+// below 2), and no product of halves comes near 2^-1022 (the smallest
+// operand is t, at least 2^-81 for i = 0; for i >= 1 at least 2^-130 or 0).
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& hi, double& lo)
+{
+    int em = exponentField(bitsOf(octant.m)) - 1023;
+    const int d = exponentField(bitsOf(octant.n)) - 1023 - em;
+    if (!octant.swapped && !octant.xNegative && d <= -64) {
+        return Fast::kExactQuotient;
+    }
+    if (em < -1000) {
+        return Fast::kAccurate;
+    }
+    double n = d < -80 ? 0.0 : octant.n;
+    double nLow = d < -80 ? 0.0 : octant.nLow;
+    double m = octant.m;
+    double mLow = octant.mLow;
+    if (em > 1000) {
+        n *= 0x1p-100;
+        nLow *= 0x1p-100;
+        m *= 0x1p-100;
+        mLow *= 0x1p-100;
+        em -= 100;
+    }
+    const double scale = powerOfTwo(-em);
+    n *= scale;
+    nLow *= scale;
+    m *= scale;
+    mLow *= scale;
+
+    // q = qh + ql.
+    const double qh = n / m;
+    double p = 0.0;
+    double e = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(qh), Arithmetic::factor(m), p, e);
+    const double ql = ((((n - p) - e) + nLow) - qh * mLow) / m;
+
+    // t = (q - c) / (1 + q c).
+    const int i = (static_cast<int>(qh * 512.0) + 1) >> 1;  // round(256 qh), exactly
+    const double c = static_cast<double>(i) * 0x1p-8;
+    double nh = 0.0;
+    double nl = 0.0;
+    detail::twoSum(qh - c, ql, nh, nl);
+    double p2 = 0.0;
+    double e2 = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(c), Arithmetic::factor(qh), p2, e2);
+    double d0 = 0.0;
+    double d1 = 0.0;
+    detail::fastTwoSum(1.0, p2, d0, d1);
+    double dh = 0.0;
+    double dl = 0.0;
+    detail::fastTwoSum(d0, d1 + (e2 + c * ql), dh, dl);
+    const double th = nh / dh;
+    double p3 = 0.0;
+    double e3 = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(th), Arithmetic::factor(dh), p3, e3);
+    const double rho = (nh - p3) - e3;
+    const double tl = ((rho + nl) - th * dl) / dh;
+
+    // atan t = th + small, and atan c + atan t = vh + vl.
+    const double z = th * th;
+    const double poly =
+        z * Arithmetic::multiplyAdd(z, Arithmetic::multiplyAdd(z, tables::kSeries[2], tables::kSeries[1]),
+                                    tables::kSeries[0]);
+    const double small = Arithmetic::multiplyAdd(th, poly, tl - tl * z);
+    const double* row = tables::kArcTangentSteps[i];
+    double s = 0.0;
+    double se = 0.0;
+    detail::twoSum(row[0], th, s, se);
+    double vh = 0.0;
+    double vl = 0.0;
+    detail::fastTwoSum(s, se + (row[1] + small), vh, vl);
+    if (!octant.swapped && !octant.xNegative) {
+        hi = vh;
+        lo = vl;
+        return Fast::kApproximated;
+    }
+
+    // base +- (vh + vl).
+    const bool add = octant.swapped && octant.xNegative;
+    const double baseHigh = octant.swapped ? tables::kHalfPi : tables::kPi;
+    const double baseLow = octant.swapped ? tables::kHalfPiLow : tables::kPiLow;
+    const double sh = add ? vh : -vh;
+    const double sl = add ? vl : -vl;
+    double s2 = 0.0;
+    double e4 = 0.0;
+    detail::twoSum(baseHigh, sh, s2, e4);
+    detail::fastTwoSum(s2, e4 + (baseLow + sl), hi, lo);
+    return Fast::kApproximated;
+}
+
+// The fast path alone (arc_tangent_paths::fastArcTangent2).
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent2With(double y, double x, double& hi, double& lo)
+{
+    double result = 0.0;
+    if (directValue(y, x, result)) {
+        return false;
+    }
+    return fastMagnitude<Arithmetic>(octantOf(y, x), hi, lo) == Fast::kApproximated;
+}
+
+// arcTangent2 and the path that gave it.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangent2With(double y, double x, int& path)
+{
+    double result = 0.0;
+    if (directValue(y, x, result)) {
+        path = arc_tangent_paths::kDirect;
+        return result;
+    }
+    const Octant octant = octantOf(y, x);
+    const bool negative = signBit(y);
+    double hi = 0.0;
+    double lo = 0.0;
+    const Fast fast = fastMagnitude<Arithmetic>(octant, hi, lo);
+    if (fast == Fast::kExactQuotient) {
+        path = arc_tangent_paths::kExactQuotient;
+        return withSign(arcTangentOfTinyQuotient(octant.n, octant.m), negative);
+    }
+    if (fast == Fast::kApproximated &&
+        trigonometry::roundingIsSettledWithin(hi, lo, arc_tangent_paths::kFastErrorBound)) {
+        path = arc_tangent_paths::kFast;
+        return withSign(hi, negative);
+    }
+    path = arc_tangent_paths::kAccurate + accurateValue(octant, result);
+    return withSign(result, negative);
+}
+
+// sqrt(1 - x^2) = sh + sl for 2^-30 <= ax < 1, within 4.9 u^2 (4.2 u^2 sh
+// when ax^2 >= 1/2), u = 2^-53. p + e = ax^2 exactly (Dekker, or the fused
+// product). Where p >= 1/2, 1 - p is exact (Sterbenz) and w = w0 + w1 = 1 -
+// ax^2 exactly; else w0 + b = 1 - p exactly (TwoSum) and w1 = b - e rounds
+// once, within u^2 (|b| <= u/2, |e| <= u/2), with sh >= 0.7. Fast2Sum makes
+// w0 + w1 = wh + wl exactly with |wl| <= u wh (w0 >= 2^-53 >= |w1|: p is
+// at most 1 - 2^-53 below 1, and w0 near 2^-26 would otherwise carry a low
+// part of 2^-27 of it). sh = the
+// correctly rounded root of wh (the instruction), rho = wh - sh^2 exactly
+// (wh - p2 by Sterbenz; the remainder of a correctly rounded root is a
+// double), and sqrt(wh + wl) = sh + (rho + wl) / (2 sh) - sh eps^2 / 8 ...,
+// eps = (rho + wl) / sh^2, |eps| <= 3.01 u: the dropped terms below 1.13 u^2
+// sh, the two roundings of sl below 1.5 u^2 sh each, and w's error over
+// 2 sh below 0.71 u^2. Below 2^-30, sh = 1 and sl = -ax^2 / 2 (rounded, or
+// 0 where it underflows), within 2^-114 + 2^-123.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE void cosineOfArcSine(double ax, double& sh, double& sl)
+{
+    if (ax < 0x1p-30) {
+        sh = 1.0;
+        sl = -(ax * ax) * 0.5;
+        return;
+    }
+    double p = 0.0;
+    double e = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(ax), Arithmetic::factor(ax), p, e);
+    double w0 = 0.0;
+    double w1 = 0.0;
+    if (p >= 0.5) {
+        w0 = 1.0 - p;
+        w1 = -e;
+    } else {
+        double b = 0.0;
+        detail::twoSum(1.0, -p, w0, b);
+        w1 = b - e;
+    }
+    double wh = 0.0;
+    double wl = 0.0;
+    detail::fastTwoSum(w0, w1, wh, wl);  // |w1| <= 2^-53 <= w0
+    sh = detail::squareRoot(wh);
+    double p2 = 0.0;
+    double e2 = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(sh), Arithmetic::factor(sh), p2, e2);
+    sl = (((wh - p2) - e2) + wl) / (2.0 * sh);
+}
+
+// arcSine(x) (cosine false) or arcCosine(x) (true), and the path that gave
+// it: the direct cases (NaN and |x| > 1 give NaN; arcSine(x) = x below
+// 2^-26, where x^3/6 is below a sixth of 2^-52 |x|, under half the gap
+// above |x|; arcSine(+-1) = +-pi/2, arcCosine(1) = +0, arcCosine(-1) = pi,
+// arcCosine(+-0) = pi/2, each the nearest double), then atan2 of x and
+// s = sqrt(1 - x^2) = sh + sl through the fast path: arcSine = sign(x)
+// atan2(|x|, s), arcCosine = atan2(s, x). s's error moves the angle by at
+// most |x| times it (the derivative in s is -+x / (x^2 + s^2), x^2 + s^2 =
+// 1), a relative 5 u^2 of the result (it is at least |x| for arcSine, at
+// least s for arcCosine, and above 1 where x^2 < 1/2): with the fast path's
+// 2^-69.56 (q's own error counted there with the low part), below 2^-69.55.
+// Then the accurate path (accurate.cpp).
+// The octant of atan2(|x|, s) (arcSine) or atan2(s, x) (arcCosine) with
+// s = sh + sl, and the fast approximation of its magnitude: false for the
+// direct cases (below).
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi, double& lo)
+{
+    const double ax = magnitude(x);
+    double sh = 0.0;
+    double sl = 0.0;
+    cosineOfArcSine<Arithmetic>(ax, sh, sl);
+    Octant octant;
+    if (cosine) {
+        // atan2(s, x): swapped when s > |x|.
+        octant.swapped = sh > ax;
+        octant.xNegative = signBit(x);
+        octant.n = octant.swapped ? ax : sh;
+        octant.nLow = octant.swapped ? 0.0 : sl;
+        octant.m = octant.swapped ? sh : ax;
+        octant.mLow = octant.swapped ? sl : 0.0;
+    } else {
+        // atan2(|x|, s): swapped when |x| > s.
+        octant.swapped = ax > sh;
+        octant.xNegative = false;
+        octant.n = octant.swapped ? sh : ax;
+        octant.nLow = octant.swapped ? sl : 0.0;
+        octant.m = octant.swapped ? ax : sh;
+        octant.mLow = octant.swapped ? 0.0 : sl;
+    }
+    return fastMagnitude<Arithmetic>(octant, hi, lo) == Fast::kApproximated;
+}
+
+// True for the direct cases of arcSine (cosine false) and arcCosine, with
+// their value in result.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool directArcSine(double x, bool cosine, double& result)
+{
+    const double ax = magnitude(x);
+    const bool negative = signBit(x);
+    if (!(ax <= 1.0)) {
+        result = (x - x) / (x - x);  // NaN, for NaN and |x| > 1
+    } else if (ax == 1.0) {
+        result = cosine ? (negative ? tables::kPi : 0.0) : withSign(tables::kHalfPi, negative);
+    } else if (cosine ? ax == 0.0 : ax < 0x1p-26) {
+        result = cosine ? tables::kHalfPi : x;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE double arcSineWith(double x, bool cosine, int& path)
+{
+    double result = 0.0;
+    path = arc_tangent_paths::kDirect;
+    if (directArcSine(x, cosine, result)) {
+        return result;
+    }
+    double hi = 0.0;
+    double lo = 0.0;
+    const bool sign = !cosine && signBit(x);
+    if (fastArcSine<Arithmetic>(x, cosine, hi, lo) &&
+        trigonometry::roundingIsSettledWithin(hi, lo, arc_tangent_paths::kFastErrorBound)) {
+        path = arc_tangent_paths::kFast;
+        return withSign(hi, sign);
+    }
+    path = arc_tangent_paths::kAccurate + accurateValueFromSine(x, cosine, result);
+    return withSign(result, sign);
+}
+
+// The fast path alone (arc_tangent_paths::fastArcSine).
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSineWith(double x, bool cosine, double& hi, double& lo)
+{
+    double result = 0.0;
+    return !directArcSine(x, cosine, result) && fastArcSine<Arithmetic>(x, cosine, hi, lo);
+}
+
+}  // namespace inverse_trigonometry
+}  // namespace geometry
+
+#endif  // GEOMETRY_INVERSE_TRIGONOMETRY_FAST_PATH_H

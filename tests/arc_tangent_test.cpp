@@ -1,0 +1,276 @@
+// arcTangent and arcTangent2 against correctly rounded values from mpmath
+// (tests/data/arc_tangent_cases.inc), and their paths one by one.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "geometry/trigonometry.h"
+#include "inverse_trigonometry/arc_tangent.h"
+#include "support/same_bits.h"
+#include "support/trigonometry_evaluations.h"
+#include "trigonometry/evaluations.h"
+
+namespace {
+
+namespace paths = geometry::arc_tangent_paths;
+using geometry::trigonometry_evaluations::Evaluation;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+struct Case {
+    double y;
+    double x;
+    double expected;  // atan2(y, x), correctly rounded
+    int hard;         // within 2^-71 (relative) of a rounding midpoint: the fast path must decline
+    double high;      // |atan2(y, x)| = high + low within 2^-105 (0 for the special values)
+    double low;
+};
+
+// Specials, tiny and huge quotients (subnormal results), every quadrant and
+// axis at the paths' thresholds, the fast table's rounding points,
+// continued-fraction pairs next to rounding midpoints in every octant,
+// arcTangent's hard arguments (x = 1), random pairs.
+const Case kCases[] = {
+#include "data/arc_tangent_cases.inc"
+};
+
+bool finiteAndNonzero(double v)
+{
+    return v == v && v != 0.0 && v != kInf && v != -kInf;
+}
+
+// The public functions, and each evaluation this CPU runs (plain, and
+// fused where the library has it).
+TEST(ArcTangent, CasesAreCorrectlyRounded)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testsupport::describe(c.y) + ", " + testsupport::describe(c.x));
+        EXPECT_SAME_BITS(geometry::arcTangent2(c.y, c.x), c.expected);
+        if (c.x == 1.0) {
+            EXPECT_SAME_BITS(geometry::arcTangent(c.y), c.expected);
+        }
+        for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+            EXPECT_SAME_BITS(e.arcTangent2(c.y, c.x), c.expected) << e.name;
+        }
+    }
+}
+
+// arcTangent's own direct cases: the rows with x = 1 cover the rest.
+TEST(ArcTangent, SpecialValuesOfOneArgument)
+{
+    const double pi2 = 0x1.921fb54442d18p+0;
+    const struct {
+        double x;
+        double expected;
+    } cases[] = {
+        {0.0, 0.0},
+        {-0.0, -0.0},
+        {kInf, pi2},
+        {-kInf, -pi2},
+        {kNaN, kNaN},
+        {0x1p-1074, 0x1p-1074},
+        {-0x1p-1074, -0x1p-1074},
+        {0x1.fffffffffffffp-28, 0x1.fffffffffffffp-28},
+        {0x1.fffffffffffffp+1023, pi2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testsupport::describe(c.x));
+        EXPECT_SAME_BITS(geometry::arcTangent(c.x), c.expected);
+    }
+}
+
+// The path each pair takes: the direct cases, the exact quotient's exactly
+// in the first octant with exponents 64 or more apart, the accurate path
+// for both below 2^-1000 (whatever the fast path would say).
+TEST(ArcTangentPaths, ThresholdsChooseThePath)
+{
+    const struct {
+        double y;
+        double x;
+        int path;  // kFast means the fast path or, if it declines, an accurate level
+    } cases[] = {
+        {0.0, 1.0, paths::kDirect},
+        {1.0, kInf, paths::kDirect},
+        {kNaN, 1.0, paths::kDirect},
+        {0x1.8p-64, 1.0, paths::kExactQuotient},
+        {0x1.fffffffffffffp-64, 1.0, paths::kExactQuotient},
+        {0x1p-63, 1.0, paths::kFast},
+        {0x1.8p-63, 0x1.fffffffffffffp+0, paths::kFast},           // exponents 63 apart
+        {0x1.8p-64, 0x1.fffffffffffffp+0, paths::kExactQuotient},  // 64 apart
+        {-0x1.8p-64, 1.0, paths::kExactQuotient},
+        {0x1.8p-64, -1.0, paths::kFast},       // pi - q
+        {1.0, 0x1.8p-64, paths::kFast},        // pi/2 - q
+        {1.0, -0x1.8p-900, paths::kFast},      // pi/2 + q, q taken as 0
+        {0x1p-1000, 0x1p-1000, paths::kFast},  // the smallest m the fast path takes
+        {0x1p-1001, 0x1.8p-1001, paths::kAccurate},
+        {0x1p-1074, -0x1p-1073, paths::kAccurate},
+        {0x1p-1074, 0x1p+1023, paths::kExactQuotient},
+        {0x1p+1023, 0x1p+1023, paths::kFast},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testsupport::describe(c.y) + ", " + testsupport::describe(c.x));
+        int path = -1;
+        paths::arcTangent2Traced(c.y, c.x, path);
+        if (c.path == paths::kFast) {
+            double hi = 0.0;
+            double lo = 0.0;
+            EXPECT_TRUE(paths::fastArcTangent2(c.y, c.x, hi, lo));
+            EXPECT_TRUE(path == paths::kFast || path >= paths::kAccurate) << path;
+        } else if (c.path == paths::kAccurate) {
+            double hi = 0.0;
+            double lo = 0.0;
+            EXPECT_FALSE(paths::fastArcTangent2(c.y, c.x, hi, lo));
+            EXPECT_GE(path, paths::kAccurate);
+        } else {
+            EXPECT_EQ(path, c.path);
+        }
+    }
+}
+
+// The fast path hands on every pair whose value lies too near a midpoint
+// for its bound, and the first accurate level settles it; on the whole
+// table, each accurate level that says it settled gives the correctly
+// rounded value, and the 256-bit level settles every pair.
+TEST(ArcTangentPaths, HardPairsReachTheAccuratePathWhichSettlesThem)
+{
+    std::size_t hard = 0;
+    for (const Case& c : kCases) {
+        if (!finiteAndNonzero(c.y) || !finiteAndNonzero(c.x)) {
+            continue;
+        }
+        SCOPED_TRACE(testsupport::describe(c.y) + ", " + testsupport::describe(c.x));
+        if (c.hard != 0) {
+            ++hard;
+        }
+        for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+            int path = -1;
+            EXPECT_SAME_BITS(e.arcTangent2Traced(c.y, c.x, path), c.expected) << e.name;
+            if (c.hard != 0) {
+                EXPECT_TRUE(path == paths::kExactQuotient || path == paths::kAccurate) << e.name << " " << path;
+            }
+        }
+        for (const int words : {8, 16, 32}) {
+            double result = 0.0;
+            const bool settled = paths::accurateArcTangent2(c.y, c.x, words, result);
+            EXPECT_TRUE(settled) << words;
+            EXPECT_SAME_BITS(result, c.expected) << words;
+        }
+    }
+    EXPECT_GE(hard, std::size_t{300});
+}
+
+// Each evaluation's fast approximation, before its rounding test, within
+// its proven relative 2^-69.5 of the exact value on every row it applies to
+// (the hard rows, whose values lie next to rounding midpoints, included).
+TEST(ArcTangentPaths, FastApproximationWithinItsBound)
+{
+    std::size_t applied = 0;
+    for (const Case& c : kCases) {
+        if (!finiteAndNonzero(c.y) || !finiteAndNonzero(c.x)) {
+            continue;
+        }
+        SCOPED_TRACE(testsupport::describe(c.y) + ", " + testsupport::describe(c.x));
+        for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+            double hi = 0.0;
+            double lo = 0.0;
+            if (!e.fastArcTangent2(c.y, c.x, hi, lo)) {
+                continue;
+            }
+            ++applied;
+            const double error = (hi - c.high) + (lo - c.low);  // hi - c.high is exact (Sterbenz)
+            EXPECT_LE(error < 0 ? -error : error, c.high * 0x1.6a09e667f3bcdp-70) << e.name;  // 2^-69.5
+        }
+    }
+    EXPECT_GE(applied, std::size_t{500});
+}
+
+// The accurate levels' rounding test looks at both ends of the bound: a
+// number within errorUnits of the midpoint between 1.5 and its successor,
+// on either side, is not settled; one unit farther it is, to the double on
+// its side.
+TEST(ArcTangentPaths, AccurateRoundingTestSeesBothEnds)
+{
+    constexpr std::uint32_t kError = 20;
+    for (const int offset : {-21, -19, -1, 1, 19, 21}) {
+        SCOPED_TRACE(offset);
+        // 1.5 + 2^-53 in units 2^-256: the integer limb 1, bit 255 and bit 203.
+        std::uint32_t limbs[9] = {0, 0, 0, 0, 0, 0, std::uint32_t{1} << 11, 0x80000000U, 1};
+        if (offset < 0) {  // subtract from the bit-203 limb, borrowing through the limbs below it
+            limbs[6] -= 1;
+            for (int i = 0; i < 6; ++i) {
+                limbs[i] = 0xffffffffU;
+            }
+            limbs[0] -= static_cast<std::uint32_t>(-offset) - 1;
+        } else {
+            limbs[0] += static_cast<std::uint32_t>(offset);
+        }
+        double result = 0.0;
+        const bool settled = paths::accurateRoundingTest(limbs, kError, result);
+        EXPECT_EQ(settled, (offset < 0 ? -offset : offset) > static_cast<int>(kError)) << offset;
+        EXPECT_SAME_BITS(result, offset < 0 ? 1.5 : 0x1.8000000000001p+0);
+    }
+}
+
+// The fast path settles nearly every pair: on 100,000 random pairs over
+// [-100, 100]^2 and 100,000 arguments in [-10, 10], at most 1 in 5,000 goes
+// on (an always-declining rounding test fails here), and none of those the
+// fast path rounds wrongly (its result, where it settles, is the accurate
+// path's).
+TEST(ArcTangentPaths, FastPathSettlesNearlyEverything)
+{
+    for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+        SCOPED_TRACE(e.name);
+        std::mt19937_64 random(37);
+        std::uniform_real_distribution<double> square(-100.0, 100.0);
+        std::uniform_real_distribution<double> line(-10.0, 10.0);
+        std::size_t declined = 0;
+        constexpr int kCount = 100000;
+        for (int i = 0; i < 2 * kCount; ++i) {
+            const double y = i < kCount ? square(random) : line(random);
+            const double x = i < kCount ? square(random) : 1.0;
+            int path = -1;
+            const double result = e.arcTangent2Traced(y, x, path);
+            if (path != paths::kFast) {
+                ++declined;
+            } else if (i % 50 == 0) {
+                double accurate = 0.0;
+                ASSERT_TRUE(paths::accurateArcTangent2(y, x, 8, accurate));
+                EXPECT_SAME_BITS(result, accurate);
+            }
+        }
+        EXPECT_LE(declined, std::size_t{2 * kCount / 5000});
+    }
+}
+
+// The evaluations' fast approximations agree within twice the stated bound
+// (each is within 2^-69.5 of the exact value) on 20,000 random pairs, and
+// apply to the same pairs.
+TEST(ArcTangentPaths, EvaluationsAgreeWithinTheirBounds)
+{
+    const std::vector<Evaluation> all = testsupport::trigonometryEvaluations();
+    std::mt19937_64 random(38);
+    std::uniform_real_distribution<double> square(-100.0, 100.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double y = square(random);
+        const double x = square(random);
+        double hi0 = 0.0;
+        double lo0 = 0.0;
+        const bool applies = all[0].fastArcTangent2(y, x, hi0, lo0);
+        for (const Evaluation& e : all) {
+            double hi = 0.0;
+            double lo = 0.0;
+            ASSERT_EQ(e.fastArcTangent2(y, x, hi, lo), applies) << e.name;
+            const double difference = (hi - hi0) + (lo - lo0);
+            const double magnitude = hi0 < 0 ? -hi0 : hi0;
+            EXPECT_LE(difference < 0 ? -difference : difference, magnitude * 0x1.6a09e667f3bcdp-69)
+                << e.name;  // 2^-68.5
+        }
+    }
+}
+
+}  // namespace
