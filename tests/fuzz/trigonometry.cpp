@@ -8,13 +8,23 @@
 // their reductions within theirs (2^-88.9), where a slip shows even when
 // the rounding would hide it.
 //
-// Input: every double is an argument.
+// The inverse functions the same way: arcTangent2, arcSine and arcCosine in
+// every evaluation against the plain one (the traced ones too); the exact
+// symmetries arcTangent2(-y, x) = -arcTangent2(y, x), arcTangent(-x) =
+// -arcTangent(x) and arcSine(-x) = -arcSine(x); arcTangent(x) =
+// arcTangent2(x, 1); and each accurate level that settles an argument
+// agreeing with the result (hard cases may need more than one level, so
+// settling is not demanded).
+//
+// Input: every double is an argument, and every two in a row (y, x) a
+// point for arcTangent2.
 #include <cmath>
 #include <cstddef>
 #include <string>
 
 #include "geometry/trigonometry.h"
 #include "harness.h"
+#include "inverse_trigonometry/arc_tangent.h"
 #include "trigonometry/accurate_path.h"
 #include "trigonometry/evaluations.h"
 #include "trigonometry/paths.h"
@@ -126,6 +136,49 @@ void check(double x, const Evaluation* evaluations, std::size_t count)
     }
 }
 
+void checkInverse(double y, double x, const Evaluation* evaluations, std::size_t count)
+{
+    namespace inverse = geometry::arc_tangent_paths;
+    const std::string at = " at (" + describe(y) + ", " + describe(x) + ")";
+    const double angle = evaluations[0].arcTangent2(y, x);
+    const double sine = geometry::arcSine(y);
+    const double cosine = geometry::arcCosine(y);
+    expectSame(geometry::arcTangent2(y, x), angle, "arcTangent2 against the plain evaluation" + at);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Evaluation& e = evaluations[k];
+        const std::string in = std::string(" in the ") + e.name + " evaluation" + at;
+        int path = 0;
+        expectSame(e.arcTangent2(y, x), angle, "arcTangent2" + in);
+        expectSame(e.arcTangent2Traced(y, x, path), angle, "the traced arcTangent2" + in);
+        expectSame(e.arcSineTraced(y, path), sine, "the traced arcSine" + in);
+        expectSame(e.arcCosineTraced(y, path), cosine, "the traced arcCosine" + in);
+    }
+    expectSame(geometry::arcTangent(y), geometry::arcTangent2(y, 1.0), "arcTangent against arcTangent2(y, 1)" + at);
+    if (!std::isnan(y) && !std::isnan(x)) {
+        expectSame(geometry::arcTangent2(-y, x), -angle, "arcTangent2(-y, x) against -arcTangent2(y, x)" + at);
+        expectSame(geometry::arcTangent(-y), -geometry::arcTangent(y), "arcTangent(-y) against -arcTangent(y)" + at);
+        expectSame(geometry::arcSine(-y), -sine, "arcSine(-y) against -arcSine(y)" + at);
+    }
+    if (std::isfinite(y) && std::isfinite(x) && y != 0.0 && x != 0.0) {
+        for (const int words : {8, 16}) {
+            double accurate = 0.0;
+            if (inverse::accurateArcTangent2(y, x, words, accurate)) {
+                expectSame(accurate, angle, "an accurate level of arcTangent2 against the result" + at);
+            }
+        }
+    }
+    if (std::fabs(y) >= 0x1p-200 && std::fabs(y) < 1.0) {
+        for (const bool ofCosine : {false, true}) {
+            double accurate = 0.0;
+            if (inverse::accurateArcSine(y, ofCosine, 8, accurate)) {
+                expectSame(
+                    accurate, ofCosine ? cosine : sine,
+                    std::string("the accurate ") + (ofCosine ? "arcCosine" : "arcSine") + " against the result" + at);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -135,6 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Evaluation* evaluations = geometry::trigonometry_evaluations::available(count);
     for (std::size_t i = 0; i < input.count(); ++i) {
         check(input.at(i), evaluations, count);
+        checkInverse(input.at(i), input.at(i + 1), evaluations, count);
     }
     return 0;
 }
