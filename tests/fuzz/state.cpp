@@ -104,9 +104,13 @@ std::vector<double> valuesOf(const Quaternion& q)
 
 std::vector<double> valuesOf(const Matrix4& m)
 {
-    std::vector<double> values;
-    for (const auto& row : m.m) {
-        values.insert(values.end(), row, row + 4);
+    // Sized at once: growing it row by row draws a false stringop-overflow
+    // warning from g++ 12 at -O3.
+    std::vector<double> values(16);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            values[4 * r + c] = m.m[r][c];
+        }
     }
     return values;
 }
