@@ -94,6 +94,12 @@ const SlerpCase slerpCases[] = {
      {-0x1.ffffcce4c8e64p-1, -0x1.6ed6868e132e0p-10, 0x1.e91e08bd6ee81p-12, -0x1.e91e08bd6ee81p-11},
      0x1.0000000000000p-1,
      {0x1.fffff3393210cp-1, 0x1.6ed68fb58b123p-11, -0x1.e91e14f20ec2fp-13, 0x1.e91e14f20ec2fp-12}},
+    // (1 - t) theta rounded once, from the exact 1 - t and product: 0.93u
+    // from the exact slerp
+    {{-0x1.0000000000000p-1, -0x1.0000000000000p-1, -0x1.0000000000000p-1, -0x1.0000000000000p-1},
+     {-0x1.9dc5b2b65d6c8p-2, -0x1.50e29820e28bcp-4, 0x1.abbbcf04a607dp-2, -0x1.9e860a35d0ab0p-1},
+     0x1.ccccccccccccdp-2,
+     {-0x1.130103c4fea6ap-1, -0x1.756abaa1e8b12p-2, -0x1.8c56237bc179ep-4, -0x1.824467d4715d0p-1}},
 };
 
 TEST(Slerp, PinnedBits)
