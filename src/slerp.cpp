@@ -34,13 +34,16 @@
 //    |f q + g r'| = 1 and |f q - g r'|, whose square is 1 - 4 f g cos T),
 //    so the two products miss by at most 4u together; s's rounding (common
 //    to f and g) adds u |S_i| <= u and the sum u;
-// in all 4u + 2u + 1.76u (the largest of the sum over T in (0, pi/2] and t,
-// 7.59u, near T = pi/2). Below the threshold, sin(t T) / sin(T) is
-// t (1 + (1 - t^2) T^2 / 6 + ...), within 2^-62 relative of t, and 1 - t
-// is within u / 2: at most u / 2 + 3u. For |q| = 1 + e_q and |r| = 1 + e_r
-// the angle moves only at second order (cos(theta) is cos(T) times
-// 2 |q| |r| / (|q|^2 + |r|^2)), and the products carry e = max(|e_q|,
-// |e_r|) at most, since |f q_i| + |g r'_i| <= 1: within 7.6u + e of the
+// in all at most 4u + 2u + 1.76u; the three terms taken together at each T
+// and t (m cot m and e(T) at the same point) are at most 7.59u on a grid of
+// 400 angles in (0, pi/2] by 200 values of t, the largest near T = pi/2 and
+// t = 0.55, 6u for small T. Below the threshold, sin(t T) / sin(T) is
+// t (1 + (1 - t^2) T^2 / 6 + ...), within 2^-62 relative of t, and the
+// double 1 - t is within u / 2 of the exact one: at most u / 2 + 2u. For
+// |q| = 1 + e_q and |r| = 1 + e_r the angle moves only at second order
+// (cos(theta) is cos(T) times 2 |q| |r| / (|q|^2 + |r|^2)), and the
+// products carry e = max(|e_q|, |e_r|) at most, since
+// |f q_i| + |g r'_i| <= 1: within 7.6u + e of the
 // exact slerp of q / |q| and r / |r|, and within 8u where e <= 0.4u.
 // Identical q and r' (theta = 0) take the small-angle weights: no division
 // by zero.
@@ -61,8 +64,11 @@ constexpr double smallAngle = 0x1p-30;
 // s^2 + 2 s se (Dekker's product for s^2; se^2 <= u^2 s^2 left out)
 // accumulated into high + low (TwoSum on the high parts), and the root of
 // high + low from the root of high and one Newton step. For components of
-// magnitude at most 2 (split's range, and no product of halves below
-// 2^-1022 but where the length is under 2^-500).
+// magnitude at most 2 (split's range). Where a product of halves underflows
+// (a sum below about 2^-480) Dekker's product misses by a few units of
+// 2^-1074, nothing against the square of a length above 2^-500; a length
+// below that gives an angle far under 2^-30, which takes the small-angle
+// weights.
 double lengthOfSum(const double (&a)[4], const double (&b)[4])
 {
     double high = 0.0;
