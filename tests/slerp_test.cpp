@@ -100,6 +100,22 @@ const SlerpCase slerpCases[] = {
      {-0x1.9dc5b2b65d6c8p-2, -0x1.50e29820e28bcp-4, 0x1.abbbcf04a607dp-2, -0x1.9e860a35d0ab0p-1},
      0x1.ccccccccccccdp-2,
      {-0x1.130103c4fea6ap-1, -0x1.756abaa1e8b12p-2, -0x1.8c56237bc179ep-4, -0x1.824467d4715d0p-1}},
+    // the lengths' squares summed in a double-double, not one rounding at a
+    // time: 0.52u from the exact slerp
+    {{0x1.8280acf5e5ad9p-1, 0x1.874a59d636ca9p-3, -0x1.3ef1c7a25c1d7p-1, 0x1.3230bc1c9763ep-4},
+     {-0x1.2b151a784177bp-2, 0x1.c6eb2e7e20be6p-1, 0x1.3f6b9df45f149p-2, -0x1.564cc58679aa9p-3},
+     0x1.8866962798aa8p-3,
+     {0x1.833de50044425p-1, -0x1.caed582ce5650p-5, -0x1.48e3a8de2a814p-1, 0x1.c454bd3075eccp-4}},
+    // the low parts of the exact squares kept: 0.31u from the exact slerp
+    {{0x1.70f52961ca46ap-1, -0x1.d18d44174b7b3p-2, -0x1.84b673e943843p-2, -0x1.7114c75073cbep-2},
+     {-0x1.70f52bee9be6bp-1, 0x1.d18d4d659560bp-2, 0x1.84b65ba2bd7d1p-2, 0x1.7114caf226751p-2},
+     0x1.999999999999ap-2,
+     {0x1.70f52a66eaf4cp-1, -0x1.d18d47d035e0bp-2, -0x1.84b66a3374564p-2, -0x1.7114c8c454e41p-2}},
+    // the Newton step from the exact square of the root: 0.68u from the exact slerp
+    {{-0x1.d20fbffd4ee58p-2, -0x1.4036eaffafaccp-2, 0x1.a7cfe04168744p-1, -0x1.971cf41fc20c1p-4},
+     {-0x1.d1a0bf48fb65cp-2, -0x1.4054f4f9365b8p-2, 0x1.a7e70574bd596p-1, -0x1.978cd418b9a32p-4},
+     0x1.51f33ba7c9b6ap-1,
+     {-0x1.d1c67c18e4f17p-2, -0x1.404abf6353c10p-2, 0x1.a7df27f8084dfp-1, -0x1.9766cce525b0ep-4}},
 };
 
 TEST(Slerp, PinnedBits)
