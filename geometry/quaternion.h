@@ -209,12 +209,13 @@ Quaternion nlerp(const Quaternion& q, const Quaternion& r, double t);
 /// rounded quotient, the two products and their sum rounded; below
 /// theta = 2^-30 the weights are 1 - t and t. src/slerp.cpp states every
 /// order. t = 0 returns q and t = 1 returns r', exactly; identical and
-/// nearly identical quaternions (q = r, or q = -r) are no special case
-/// beyond that and give no NaN. Only the correctly rounded functions and
-/// single roundings are used: the same bits on every target. Error, for t
-/// in [0, 1] and to first order: each component within 7.6u + e of the
-/// exact slerp of q / |q| and r / |r|, e the larger of ||q| - 1| and
-/// ||r| - 1| (so within 8u where e <= 0.4u); proven in src/slerp.cpp.
+/// opposite (q = -r) quaternions, and any pair closer than 2^-30, take the
+/// small-angle weights: no NaN, and nearly identical ones lose no accuracy.
+/// Only the correctly rounded functions and single roundings are used: the
+/// same bits on every target. Error, for t in [0, 1] and to first order:
+/// each component within 7.6u + e of the exact slerp of q / |q| and
+/// r / |r|, e the larger of ||q| - 1| and ||r| - 1| (so within 8u where
+/// e <= 0.4u); proven in src/slerp.cpp.
 Quaternion slerp(const Quaternion& q, const Quaternion& r, double t);
 
 }  // namespace geometry
