@@ -8,7 +8,7 @@
 // Every computation goes through the library's operators and functions
 // (p + v * dt, v * s, -v, dot, length, Matrix4 * Point, rotation, and for
 // the spin the quaternion product, q + r, q * s and normalized, and for
-// the heading Quaternion::lookRotation): the
+// the heading Quaternion::lookRotation and slerp): the
 // program does no floating-point arithmetic of its own. So its hash is the
 // same on every platform, whatever flags it is built with: the tests build
 // it as the project builds its programs and again with
@@ -43,6 +43,7 @@ constexpr double halfDt = 0.00390625;  // dt / 2, for the spin's integration
 constexpr double airDrag = 0.05;      // deceleration per (m/s)^2
 constexpr double bounceLoss = 1.7;    // 1 + restitution: 70 % of the speed into the floor comes back
 constexpr double turnPerStep = 0.25;  // degrees
+constexpr double headingTurn = 0.25;  // of the way towards the velocity, per step
 
 // The simulation's whole state. Kept as arrays so that stableHash can
 // take each in one call.
@@ -51,8 +52,9 @@ struct World {
     std::array<Vector, bodyCount> velocities;
     std::array<Quaternion, bodyCount> orientations;
     std::array<Vector, bodyCount> spins;  // angular velocities, radians per second
-    // Where each ball's face looks: its +z along the velocity, its +y as
-    // near the vertical as that allows.
+    // Where each ball's face looks: every step it turns a quarter of the
+    // way (slerp) towards its +z along the velocity, its +y as near the
+    // vertical as that allows.
     std::array<Quaternion, bodyCount> headings;
 };
 
@@ -107,7 +109,8 @@ void step(World& world, const Vector& gravity, const Point& floorPoint, const Ve
         p = turn * p;
         v = turn * v;
 
-        world.headings[i] = Quaternion::lookRotation(v, Vector(0, 1, 0));
+        world.headings[i] =
+            geometry::slerp(world.headings[i], Quaternion::lookRotation(v, Vector(0, 1, 0)), headingTurn);
     }
 }
 

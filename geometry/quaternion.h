@@ -199,6 +199,25 @@ Matrix4 toMatrix(const Quaternion& q);
 /// where that does not matter).
 Quaternion nlerp(const Quaternion& q, const Quaternion& r, double t);
 
+/// The spherical interpolation from q (t = 0) to r (t = 1) along the shorter
+/// arc, at constant angular speed: with r' = -r when dot(q, r) < 0 (that
+/// order, exact negation) and r' = r otherwise, and theta the angle between
+/// q and r' as 2 * arcTangent2(|r' - q|, |r' + q|) (both lengths from
+/// exact sums and squares, rounded once each),
+///   (sine((1 - t) theta) q + sine(t theta) r') / sine(theta)
+/// per component as f * q + g * r' with the weights f and g each one
+/// rounded quotient, the two products and their sum rounded; below
+/// theta = 2^-30 the weights are 1 - t and t. src/slerp.cpp states every
+/// order. t = 0 returns q and t = 1 returns r', exactly; identical and
+/// opposite (q = -r) quaternions, and any pair closer than 2^-30, take the
+/// small-angle weights: no NaN, and nearly identical ones lose no accuracy.
+/// Only the correctly rounded functions and single roundings are used: the
+/// same bits on every target. Error, for t in [0, 1] and to first order:
+/// each component within 7.6u + e of the exact slerp of q / |q| and
+/// r / |r|, e the larger of ||q| - 1| and ||r| - 1| (so within 8u where
+/// e <= 0.4u); proven in src/slerp.cpp.
+Quaternion slerp(const Quaternion& q, const Quaternion& r, double t);
+
 }  // namespace geometry
 
 #if GEOMETRY_INLINE_ARITHMETIC
