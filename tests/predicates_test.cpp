@@ -106,6 +106,27 @@ TEST(Predicates, TableOfExactSigns)
     }
 }
 
+// Lattice points of the circle of radius 15625 = 5^6, four at a time, whose
+// differences reach [2^13, 2^14) and are not all multiples of 4: exactly
+// cocircular, and found (by a search over random quadruples) to evaluate to
+// a nonzero value in doubles, so that a small-integer stage that took
+// differences of 14 bits instead of 12 would answer +-1.
+TEST(Predicates, WideLatticeCirclesAreCocircular)
+{
+    const double sets[][8] = {
+        {-5500, -14625, -8400, 13175, 0, 15625, -15625, 0},
+        {-5500, -14625, 1185, -15580, -13175, 8400, -15000, -4375},
+        {-14625, -5500, 1185, 15580, 0, 15625, -12500, 9375},
+        {-10296, 11753, -5500, 14625, -1185, -15580, -15580, -1185},
+        {-8400, 13175, -4375, -15000, 0, 15625, -15625, 0},
+        {4375, 15000, 4375, -15000, 12500, 9375, 15580, 1185},
+    };
+    for (const auto& v : sets) {
+        const Point a(v[0], v[1], 0), b(v[2], v[3], 0), c(v[4], v[5], 0), d(v[6], v[7], 0);
+        EXPECT_EQ(geometry::inCircleXY(a, b, c, d), 0) << v[0] << ", " << v[1] << " ...";
+    }
+}
+
 // What the signs mean, on the smallest examples: +1 for a counterclockwise
 // turn, a point below a counterclockwise plane, inside a counterclockwise
 // circle, inside a positively oriented sphere; swapping two points flips
