@@ -98,7 +98,7 @@ def same(a, b):
 def sine_sample(rng, count):
     """arcSine and arcCosine's arguments: uniform in [-1, 1], log-uniform
     magnitudes from 2^-80 to 1, within 2^-52 to 2^-1 of +-1 (down to the last
-    doubles below 1), and the specials."""
+    doubles below 1), and the special values."""
     xs = [0.0, -0.0, 1.0, -1.0, float("nan"), 2.0, -1.0000000000000002, float("inf"), 5e-324]
     for i in range(count // 2):
         kind = i % 3

@@ -159,7 +159,7 @@ TEST(Predicates, SignConventions)
 // predicates) changes nothing. Each special in each position.
 TEST(Predicates, NonFiniteCoordinatesGiveZero)
 {
-    const std::uint64_t specials[] = {
+    const std::uint64_t specialValues[] = {
         geometry::detail::infinityBits,                                  // +inf
         geometry::detail::infinityBits | geometry::detail::signBit,      // -inf
         geometry::detail::canonicalNaNBits,                              // quiet NaN
@@ -167,7 +167,7 @@ TEST(Predicates, NonFiniteCoordinatesGiveZero)
         geometry::detail::infinityBits | 1,                              // signalling NaN
         ~std::uint64_t{0},                                               // all ones
     };
-    // Nondegenerate inputs (every sign nonzero), to which the specials are
+    // Nondegenerate inputs (every sign nonzero), to which the specialValues are
     // added.
     const double base[15] = {0.5, -0.25, 3, 1, 2, -1, -2, 0.75, 1.5, 0.125, 4, 0.3, -0.7, 0.9, 0.2};
     for (int predicate = 0; predicate < 4; ++predicate) {
@@ -175,7 +175,7 @@ TEST(Predicates, NonFiniteCoordinatesGiveZero)
         pointsOf(predicate, base, p);
         const int expected = evaluate(predicate, p, kPublic);
         ASSERT_NE(expected, 0) << kNames[predicate];
-        for (const std::uint64_t bits : specials) {
+        for (const std::uint64_t bits : specialValues) {
             for (int i = 0; i < kPoints[predicate]; ++i) {
                 for (int k = 0; k < 3; ++k) {
                     Point q[5];

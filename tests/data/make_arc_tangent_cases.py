@@ -153,22 +153,22 @@ def main():
     inf = float("inf")
     nan = float("nan")
     groups = []
-    specials = []
+    special_values = []
     for y in (0.0, -0.0):
         for x in (0.0, -0.0, 1.0, -1.0, 5e-324, -5e-324, inf, -inf, nan):
-            specials.append((y, x))
+            special_values.append((y, x))
     for y in (1.0, -1.0, 5e-324, -1e300):
         for x in (0.0, -0.0, inf, -inf, nan):
-            specials.append((y, x))
+            special_values.append((y, x))
     largest = 1.7976931348623157e308
     for y in (inf, -inf):
         for x in (0.0, -0.0, 1.0, -1.0, 1e308, largest, -largest, inf, -inf, nan):
-            specials.append((y, x))
+            special_values.append((y, x))
     for x in (inf, -inf):
-        specials += [(largest, x), (-largest, x)]
-    specials.append((nan, nan))
-    specials.append((nan, 1.0))
-    groups.append(("special values", specials))
+        special_values += [(largest, x), (-largest, x)]
+    special_values.append((nan, nan))
+    special_values.append((nan, 1.0))
+    groups.append(("special values", special_values))
 
     tiny = [
         (3 * 2.0 ** -1074, 2.0),  # q exactly a midpoint: rounds down, below it

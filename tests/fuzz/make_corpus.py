@@ -80,29 +80,29 @@ def main():
 
     mixed = [v for pair in zip(ORDINARY + ORDINARY, SPECIALS + SPECIALS[::-1]) for v in pair]
     # Kernels: 16 doubles (no tuples), 40 (four tuples), 44 (eight).
-    write("kernels", "specials", SPECIAL_BITS)
+    write("kernels", "special-values", SPECIAL_BITS)
     write("kernels", "mixed", mixed[:40])
     write("kernels", "ordinary", (ORDINARY * 4)[:44])
-    # Inline: the operands from the specials alone, and mixed with ordinary values.
-    write("inline", "specials", SPECIAL_BITS)
+    # Inline: the operands from the special values alone, and mixed with ordinary values.
+    write("inline", "special-values", SPECIAL_BITS)
     write("inline", "mixed", mixed)
     write("inline", "ordinary", ORDINARY[:11])
     # Trigonometry: the edges of each path, arguments near multiples of pi/2,
     # and the hard cases of the tables.
-    write("trigonometry", "specials", SPECIAL_BITS)
+    write("trigonometry", "special-values", SPECIAL_BITS)
     write("trigonometry", "edges", table_arguments(cases, 4, 25))
     write("trigonometry", "near-multiples-of-pi-over-2", table_arguments(cases, 26, 105)[:32])
     write("trigonometry", "hard-small", table_arguments(references, 5, 1659, hard_only=True)[:32])
     write("trigonometry", "hard-near-multiples", table_arguments(references, 1660, 2467, hard_only=True)[:32])
     write("trigonometry", "hard-large", table_arguments(references, 2468, 3202, hard_only=True)[:32])
     write("trigonometry", "wrong-fast-roundings", table_arguments(cases, 509, 521))
-    # State: the specials, and values whose shortest text is long or in
+    # State: the special values, and values whose shortest text is long or in
     # scientific notation.
-    write("state", "specials", SPECIAL_BITS)
+    write("state", "special-values", SPECIAL_BITS)
     write("state", "texts", [0.1, 1e22, 1.2345678901234567e-300, 5e-324, 9007199254740993.0, 1e21, 1e-7, 123456.0,
                              2.2250738585072014e-308, 1.7976931348623157e308, 0.30000000000000004, -1e16])
-    # Rotations: the specials, unit and ordinary quaternions, and axes.
-    write("rotations", "specials", SPECIAL_BITS)
+    # Rotations: the special values, unit and ordinary quaternions, and axes.
+    write("rotations", "special-values", SPECIAL_BITS)
     write("rotations", "ordinary", [0.5, 0.5, -0.5, 0.5, 0.0, 0.0, 0.0, 1.0, 1.25, 2.0, 3.0, -1.5, 0.0, 0.25])
     write("rotations", "mixed", mixed[:26])
 
