@@ -21,11 +21,11 @@ sample changes from run to run (seeded from the clock unless SEED is
 given), and a failure prints the seed.
 """
 import random
-import subprocess
 import sys
-import time
 
 import mpmath
+
+import probe_run
 
 mpmath.mp.prec = 400
 U = mpmath.mpf(2) ** -53
@@ -89,23 +89,14 @@ def pair(rng):
 
 
 def main():
-    args = sys.argv[1:]
-    emulator = []
-    while args and args[0] == "--emulator":
-        emulator.append(args[1])
-        args = args[2:]
-    probe = args[0]
-    count = int(args[1]) if len(args) > 1 else 1000
-    seed = int(args[2]) if len(args) > 2 else time.time_ns() % 2**32
+    emulator, probe, count, seed = probe_run.arguments(1000)
     rng = random.Random(seed)
     rows = []
     while len(rows) < count:
         a, b = pair(rng)
         if all(abs(c) < float("inf") for c in a + b):
             rows.append(a + b)
-    text = "".join(" ".join(float(x).hex() for x in row) + "\n" for row in rows)
-    run = subprocess.run(emulator + [probe], input=text, capture_output=True, text=True, check=True)
-    lines = run.stdout.split("\n")
+    lines = probe_run.run(emulator + [probe], rows)
     worst = {"fromTo norm": 0, "fromTo turn": 0, "lookRotation norm": 0, "lookRotation forward": 0,
              "lookRotation up": 0}
     limits = {"fromTo norm": 8, "fromTo turn": 32, "lookRotation norm": 8, "lookRotation forward": 32,
@@ -113,8 +104,7 @@ def main():
     failures = 0
     ez = [mpmath.mpf(0), mpmath.mpf(0), mpmath.mpf(1)]
     ey = [mpmath.mpf(0), mpmath.mpf(1), mpmath.mpf(0)]
-    for row, line in zip(rows, lines):
-        values = [float.fromhex(t) for t in line.split()]
+    for row, values in zip(rows, lines):
         q, look = values[:4], values[4:]
         a, b = row[:3], row[3:]
         errors = {}

@@ -20,11 +20,11 @@ failure prints the seed.
 """
 import math
 import random
-import subprocess
 import sys
-import time
 
 import mpmath
+
+import probe_run
 
 mpmath.mp.prec = 300
 U = mpmath.mpf(2) ** -53
@@ -93,27 +93,17 @@ def exact_slerp(q, r, t):
 
 
 def main():
-    args = sys.argv[1:]
-    emulator = []
-    while args and args[0] == "--emulator":
-        emulator.append(args[1])
-        args = args[2:]
-    probe = args[0]
-    count = int(args[1]) if len(args) > 1 else 1000
-    seed = int(args[2]) if len(args) > 2 else time.time_ns() % 2**32
+    emulator, probe, count, seed = probe_run.arguments(1000)
     rng = random.Random(seed)
     rows = []
     for _ in range(count):
         q, r = pair(rng)
         rows.append(q + r + [parameter(rng)])
-    text = "".join(" ".join(float(x).hex() for x in row) + "\n" for row in rows)
-    run = subprocess.run(emulator + [probe], input=text, capture_output=True, text=True, check=True)
-    lines = run.stdout.split("\n")
+    lines = probe_run.run(emulator + [probe], rows)
     worst = 0
     worst_over = -100
     failures = 0
-    for row, line in zip(rows, lines):
-        got = [float.fromhex(x) for x in line.split()]
+    for row, got in zip(rows, lines):
         q, r, t = row[:4], row[4:8], row[8]
         exact, e, turned = exact_slerp(q, r, t)
         error = max(abs(got[i] - exact[i]) for i in range(4)) / U
