@@ -119,6 +119,16 @@ void minor(const ExactInteger& px, const ExactInteger& py, const ExactInteger& q
     detail::subtract(out, scratch, out);
 }
 
+// The minors of the x and y columns of the rows p, q, r that det3 takes:
+// qr, pr and pq.
+void xyMinors(const ExactInteger* p, const ExactInteger* q, const ExactInteger* r, ExactInteger& qr, ExactInteger& pr,
+              ExactInteger& pq, ExactInteger& scratch)
+{
+    minor(q[0], q[1], r[0], r[1], qr, scratch);
+    minor(p[0], p[1], r[0], r[1], pr, scratch);
+    minor(p[0], p[1], q[0], q[1], pq, scratch);
+}
+
 // out = (pz m_qr - qz m_pr) + rz m_pq: the determinant of the rows p, q, r
 // along its third column.
 void det3(const ExactInteger& pz, const ExactInteger& qz, const ExactInteger& rz, const ExactInteger& qr,
@@ -136,6 +146,15 @@ void addSquare(const ExactInteger& x, ExactInteger& out, ExactInteger& scratch)
 {
     detail::multiply(x, x, scratch);
     detail::add(out, scratch, out);
+}
+
+// lift = the sum of the squares of the first axes components of row.
+void liftOf(const ExactInteger* row, int axes, ExactInteger& lift, ExactInteger& scratch)
+{
+    detail::multiply(row[0], row[0], lift);
+    for (int k = 1; k < axes; ++k) {
+        addSquare(row[k], lift, scratch);
+    }
 }
 
 // The differences p - q of the points of one call, coordinate by
@@ -198,9 +217,7 @@ int orientationExact(const Point& a, const Point& b, const Point& c, const Point
     ExactInteger bc;
     ExactInteger ac;
     ExactInteger ab;
-    minor(bd[0], bd[1], cd[0], cd[1], bc, scratch);
-    minor(ad[0], ad[1], cd[0], cd[1], ac, scratch);
-    minor(ad[0], ad[1], bd[0], bd[1], ab, scratch);
+    xyMinors(ad, bd, cd, bc, ac, ab, scratch);
     ExactInteger determinant;
     det3(ad[2], bd[2], cd[2], bc, ac, ab, determinant, scratch);
     return determinant.sign();
@@ -220,14 +237,11 @@ int inCircleXYExact(const Point& a, const Point& b, const Point& c, const Point&
     ExactInteger bc;
     ExactInteger ac;
     ExactInteger ab;
-    minor(bd[0], bd[1], cd[0], cd[1], bc, scratch);
-    minor(ad[0], ad[1], cd[0], cd[1], ac, scratch);
-    minor(ad[0], ad[1], bd[0], bd[1], ab, scratch);
+    xyMinors(ad, bd, cd, bc, ac, ab, scratch);
     ExactInteger lift[3];
     const ExactInteger* const rows[] = {ad, bd, cd};
     for (int i = 0; i < 3; ++i) {
-        detail::multiply(rows[i][0], rows[i][0], lift[i]);
-        addSquare(rows[i][1], lift[i], scratch);
+        liftOf(rows[i], 2, lift[i], scratch);
     }
     ExactInteger determinant;
     det3(lift[0], lift[1], lift[2], bc, ac, ab, determinant, scratch);
@@ -252,10 +266,8 @@ int inSphereExact(const Point& a, const Point& b, const Point& c, const Point& d
     ExactInteger bc;
     ExactInteger bd;
     ExactInteger cd;
-    minor(ae[0], ae[1], be[0], be[1], ab, scratch);
-    minor(ae[0], ae[1], ce[0], ce[1], ac, scratch);
+    xyMinors(ae, be, ce, bc, ac, ab, scratch);
     minor(ae[0], ae[1], de[0], de[1], ad, scratch);
-    minor(be[0], be[1], ce[0], ce[1], bc, scratch);
     minor(be[0], be[1], de[0], de[1], bd, scratch);
     minor(ce[0], ce[1], de[0], de[1], cd, scratch);
     ExactInteger abc;
@@ -274,9 +286,7 @@ int inSphereExact(const Point& a, const Point& b, const Point& c, const Point& d
     determinant.negative = false;
     ExactInteger lift;
     for (int i = 0; i < 4; ++i) {
-        detail::multiply(rows[i][0], rows[i][0], lift);
-        addSquare(rows[i][1], lift, scratch);
-        addSquare(rows[i][2], lift, scratch);
+        liftOf(rows[i], 3, lift, scratch);
         detail::multiply(lift, *minors[i], scratch);
         detail::addSigned(determinant, scratch, i % 2 == 0, determinant);
     }
