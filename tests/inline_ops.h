@@ -7,6 +7,7 @@
 
 #include "geometry/matrix.h"
 #include "geometry/quaternion.h"
+#include "geometry/trigonometry.h"
 #include "geometry/tuple.h"
 
 namespace inlineops {
