@@ -29,9 +29,12 @@ for build, title in (("release", "default Release build"), ("native", "-O3 -marc
     print("%s, medians of %d runs" % (title, len(times[(build, "quaternion product/project")])))
     print("| operation | project | GLM | Eigen | project / faster peer |")
     print("|---|---|---|---|---|")
-    for op in ("quaternion product", "rotate vector", "rotation(radians, axis)"):
-        p, g, e = (median(build, op + "/" + lib) for lib in ("project", "glm", "eigen"))
-        print("| %s | %.2f ns | %.2f ns | %.2f ns | **%.2f** |" % (op, p, g, e, p / min(g, e)))
+    for op in ("quaternion product", "rotate vector", "rotation(radians, axis)", "fromTo", "lookRotation", "slerp"):
+        p, g = (median(build, op + "/" + lib) for lib in ("project", "glm"))
+        # Eigen has no look rotation.
+        e = median(build, op + "/eigen")
+        eigen = "%.2f ns" % e if e is not None else "-"
+        print("| %s | %.2f ns | %.2f ns | %s | **%.2f** |" % (op, p, g, eigen, p / min(g, e or g)))
     arithmetic = median(build, "rotate vector arithmetic/project")
     peers = min(median(build, "rotate vector/" + lib) for lib in ("glm", "eigen"))
     print("| (rotate vector: the scalar arithmetic of the library's reference order) | %.2f ns | | | %.2f |"

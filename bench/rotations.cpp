@@ -16,6 +16,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/quaternion.hpp>
 
 #include "geometry/quaternion.h"
 #include "geometry/rotation.h"
@@ -193,6 +195,101 @@ void rotationEigen(benchmark::State& state)
 BENCHMARK(rotationProject)->Name("rotation(radians, axis)/project");
 BENCHMARK(rotationGlm)->Name("rotation(radians, axis)/glm");
 BENCHMARK(rotationEigen)->Name("rotation(radians, axis)/eigen");
+
+// Rotations from directions, out[i] = fromTo(a[i], b[i]) (GLM's
+// rotation(from, to) and Eigen's FromTwoVectors; GLM's wants unit vectors
+// and gets them, the library and Eigen take any length) and
+// lookRotation(a[i], b[i]) (GLM's quatLookAt, unit forward; Eigen has none).
+geometry::Vector projectVector(const Set& s)
+{
+    return geometry::Vector(s[0], s[1], s[2]);
+}
+glm::dvec3 glmVector(const Set& s)
+{
+    return glm::dvec3(s[0], s[1], s[2]);
+}
+glm::dvec3 glmUnit(const Set& s)
+{
+    return glm::normalize(glmVector(s));
+}
+Eigen::Vector3d eigenVector(const Set& s)
+{
+    return Eigen::Vector3d(s[0], s[1], s[2]);
+}
+void fromToProject(benchmark::State& state)
+{
+    const auto a = operands<geometry::Vector>(5, projectVector);
+    const auto b = operands<geometry::Vector>(6, projectVector);
+    std::array<geometry::Quaternion, kOperands> out{};
+    cycle(state, out, [&](std::size_t i) { out[i] = geometry::Quaternion::fromTo(a[i], b[i]); });
+}
+void fromToGlm(benchmark::State& state)
+{
+    const auto a = operands<glm::dvec3>(5, glmUnit);
+    const auto b = operands<glm::dvec3>(6, glmUnit);
+    std::array<glm::dquat, kOperands> out{};
+    cycle(state, out, [&](std::size_t i) { out[i] = glm::rotation(a[i], b[i]); });
+}
+void fromToEigen(benchmark::State& state)
+{
+    const auto a = operands<Eigen::Vector3d>(5, eigenVector);
+    const auto b = operands<Eigen::Vector3d>(6, eigenVector);
+    std::array<Eigen::Quaterniond, kOperands> out{};
+    cycle(state, out, [&](std::size_t i) { out[i] = Eigen::Quaterniond::FromTwoVectors(a[i], b[i]); });
+}
+BENCHMARK(fromToProject)->Name("fromTo/project");
+BENCHMARK(fromToGlm)->Name("fromTo/glm");
+BENCHMARK(fromToEigen)->Name("fromTo/eigen");
+
+void lookRotationProject(benchmark::State& state)
+{
+    const auto a = operands<geometry::Vector>(7, projectVector);
+    const auto b = operands<geometry::Vector>(8, projectVector);
+    std::array<geometry::Quaternion, kOperands> out{};
+    cycle(state, out, [&](std::size_t i) { out[i] = geometry::Quaternion::lookRotation(a[i], b[i]); });
+}
+void lookRotationGlm(benchmark::State& state)
+{
+    const auto a = operands<glm::dvec3>(7, glmUnit);
+    const auto b = operands<glm::dvec3>(8, glmVector);
+    std::array<glm::dquat, kOperands> out{};
+    cycle(state, out, [&](std::size_t i) { out[i] = glm::quatLookAt(a[i], b[i]); });
+}
+BENCHMARK(lookRotationProject)->Name("lookRotation/project");
+BENCHMARK(lookRotationGlm)->Name("lookRotation/glm");
+
+// out[i] = slerp(a[i], b[i], t[i]) of unit quaternions, t in [0, 1].
+double parameterOf(const Set& s)
+{
+    return 0.5 * (s[0] + 1.0);
+}
+void slerpProject(benchmark::State& state)
+{
+    const auto a = operands<geometry::Quaternion>(9, projectQuaternion);
+    const auto b = operands<geometry::Quaternion>(10, projectQuaternion);
+    const auto t = operands<double>(11, parameterOf);
+    std::array<geometry::Quaternion, kOperands> out{};
+    cycle(state, out, [&](std::size_t i) { out[i] = geometry::slerp(a[i], b[i], t[i]); });
+}
+void slerpGlm(benchmark::State& state)
+{
+    const auto a = operands<glm::dquat>(9, glmQuaternion);
+    const auto b = operands<glm::dquat>(10, glmQuaternion);
+    const auto t = operands<double>(11, parameterOf);
+    std::array<glm::dquat, kOperands> out{};
+    cycle(state, out, [&](std::size_t i) { out[i] = glm::slerp(a[i], b[i], t[i]); });
+}
+void slerpEigen(benchmark::State& state)
+{
+    const auto a = operands<Eigen::Quaterniond>(9, eigenQuaternion);
+    const auto b = operands<Eigen::Quaterniond>(10, eigenQuaternion);
+    const auto t = operands<double>(11, parameterOf);
+    std::array<Eigen::Quaterniond, kOperands> out{};
+    cycle(state, out, [&](std::size_t i) { out[i] = a[i].slerp(t[i], b[i]); });
+}
+BENCHMARK(slerpProject)->Name("slerp/project");
+BENCHMARK(slerpGlm)->Name("slerp/glm");
+BENCHMARK(slerpEigen)->Name("slerp/eigen");
 
 }  // namespace
 
