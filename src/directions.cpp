@@ -53,11 +53,11 @@ Kind scaledDirection(const Vector& v, Xyz& scaled)
     return Kind::direction;
 }
 
-// ((a.x*b.x + a.y*b.y) + a.z*b.z), each step rounded: within 3.01u of
+// Vector's dot order ((a.x*b.x + a.y*b.y) + a.z*b.z): within 3.01u of
 // |a| |b| of the exact dot product.
 double dotOf(const Xyz& a, const Xyz& b)
 {
-    return (a.x * b.x + a.y * b.y) + a.z * b.z;
+    return detail::dot(a.x, a.y, a.z, b.x, b.y, b.z);
 }
 
 // a x b with each component rounded from its double-double: within
@@ -72,13 +72,15 @@ Xyz accurateCross(const Xyz& a, const Xyz& b)
 // frame whose first two are unit and perpendicular, where nothing cancels.
 Xyz plainCross(const Xyz& a, const Xyz& b)
 {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    return detail::cross(a.x, a.y, a.z, b.x, b.y, b.z);
 }
 
-Xyz unit(const Xyz& v)
+// v / |v| in Vector::normalize's order (the callers' vectors lie in its
+// range, so it never rescales).
+Xyz unit(Xyz v)
 {
-    const double size = detail::squareRoot(dotOf(v, v));
-    return {v.x / size, v.y / size, v.z / size};
+    detail::normalize(v.x, v.y, v.z);
+    return v;
 }
 
 // A unit vector perpendicular to a, fixed by a alone: a x e, where e is the
