@@ -10,7 +10,7 @@
 # is registered.
 option(GEOMETRY_FUZZ "Link the fuzzing harnesses with libFuzzer (clang's -fsanitize=fuzzer)" OFF)
 
-set(fuzz_harnesses kernels inline trigonometry state rotations)
+set(fuzz_harnesses kernels inline trigonometry state rotations predicates)
 
 add_library(geometry_fuzz_support STATIC fuzz/harness.cpp)
 target_compile_features(geometry_fuzz_support PUBLIC cxx_std_17)

@@ -105,6 +105,37 @@ def main():
     write("rotations", "special-values", SPECIAL_BITS)
     write("rotations", "ordinary", [0.5, 0.5, -0.5, 0.5, 0.0, 0.0, 0.0, 1.0, 1.25, 2.0, 3.0, -1.5, 0.0, 0.25])
     write("rotations", "mixed", mixed[:26])
+    # Predicates: the first byte mod 4 picks the doubles as given (0), a
+    # grid (1), a grid with one coordinate moved by an ulp (2) or wide
+    # integers with a fourth point in the plane of the first three or one
+    # unit off it (3); the 16th double picks the scale, offset and moves
+    # (tests/fuzz/predicates.cpp).
+    write("predicates", "special-values", SPECIAL_BITS)
+    write("predicates", "ordinary", [0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.25, 0.25, 1.0, 0.5, 0.5, 0.5])
+    def grid_choice(exponent, high):
+        """The 16th double's bits: exponent, and high as its bits from 12 on."""
+        return (high << 12) + ((exponent + 1071 - (high << 12)) % 2088)
+
+    write("predicates", "grid", [0x101 + 3 * i for i in range(15)] + [grid_choice(0, 12345), 1.0, 3])
+    # The 15th coordinate moved down.
+    write("predicates", "grid-moved", [0x102 + 5 * i for i in range(15)] + [grid_choice(-3, 12345 + (14 << 41)), 0.5, 60])
+    write("predicates", "tiny-grid", [0x105 + 7 * i for i in range(15)] + [grid_choice(-1071, 0), -0.0, 1])
+    def scrambled(seed, count):
+        """count bit patterns of splitmix64 from seed: wide integers in general position."""
+        values = []
+        for _ in range(count):
+            seed = (seed + 0x9E3779B97F4A7C15) % 2**64
+            z = ((seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9) % 2**64
+            z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) % 2**64
+            values.append(z ^ (z >> 31))
+        return values
+
+    # Integers of 21 bits, s = 1, t = 3, d in the plane; then of 16 bits,
+    # s = 3, t = -1, d's y one up.
+    write("predicates", "plane", [(b & ~0xFF) | 0x03 for b in scrambled(1, 1)] + scrambled(2, 14) +
+          [grid_choice(0, (17 << 9) + (6 << 6) + 5), 1.0, 0])
+    write("predicates", "plane-moved", [(b & ~0xFF) | 0x07 for b in scrambled(3, 1)] + scrambled(4, 14) +
+          [grid_choice(-1000, (12 << 9) + (1 << 6) + 12), 2.0, 5])
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@
 #   bash tests/fuzz/run.sh SECONDS [HARNESS...]
 #
 # from the project's root: all harnesses, or the ones named, one after the
-# other. `run.sh 30` is the gate's stage; `run.sh 500` fuzzes the seven
+# other. `run.sh 30` is the gate's stage; `run.sh 450` fuzzes the eight
 # harnesses of x86-64 for about an hour. The build (build/fuzz) is kept
 # between runs. An input found wrong goes into the committed corpus,
 # tests/fuzz/corpus/<harness>/found-*, once the fault is fixed: the test
@@ -28,11 +28,11 @@ seconds=$1
 shift
 harnesses=("$@")
 if ((${#harnesses[@]} == 0)); then
-    harnesses=(kernels inline trigonometry state rotations)
+    harnesses=(kernels inline trigonometry state rotations predicates)
     # On x86-64 the inline harness comes in three copies, for the renderings
     # of -march=native, of AVX2 without AVX-512 and of the baseline's SSE2.
     if [[ $(uname -m) == x86_64 ]]; then
-        harnesses=(kernels inline inline_avx2 inline_sse2 trigonometry state rotations)
+        harnesses=(kernels inline inline_avx2 inline_sse2 trigonometry state rotations predicates)
     fi
 fi
 
