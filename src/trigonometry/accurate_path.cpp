@@ -135,19 +135,10 @@ bool accurateLevel(double x, bool cosine, double& result)
     if (!approximate(x, cosine, approximation)) {
         return false;
     }
-    const Fixed<Words>& value = approximation.value;
-    const Limb errorUnits = approximation.errorUnits;
-    const bool negative = approximation.negative;
-    Fixed<Words> errorFixed = zero<Words>();
-    errorFixed.limb[0] = errorUnits;
-    if (less(value, plusUnits(errorFixed, errorUnits))) {
-        return false;  // too small to say anything
-    }
-    const double below = nearestDouble(minus(value, errorFixed));
-    const double above = nearestDouble(plusUnits(value, errorUnits));
-    const double nearest = nearestDouble(value);
-    result = negative ? -nearest : nearest;
-    return below == above;
+    double nearest = 0.0;
+    const bool settled = settles(approximation.value, approximation.errorUnits, nearest);
+    result = approximation.negative ? -nearest : nearest;
+    return settled;
 }
 
 }  // namespace
