@@ -172,6 +172,57 @@ TEST(TrigonometryAccurate, TheProductCarriesThroughEveryLimb)
     }
 }
 
+// The fixed-point sum, difference and comparison where a carry or a borrow
+// runs through every limb ((1 - u) + u = 1, 1 - u), where two numbers differ
+// in the lowest limb or the integer limb alone, and for equal numbers. The
+// approximations above cannot see a unit lost or gained at the lowest limb,
+// and no double's value comes near the comparison's one use in the rounding
+// test (a value below its own error bound).
+TEST(TrigonometryAccurate, TheSumDifferenceAndComparisonCarryThroughEveryLimb)
+{
+    for (const int words : {8, 16, 32}) {
+        SCOPED_TRACE(testing::Message() << words << " words");
+        const auto size = static_cast<std::size_t>(words) + 1;
+        const std::vector<std::uint32_t> zero(size, 0);
+        std::vector<std::uint32_t> unit(size, 0);  // u
+        unit[0] = 1;
+        std::vector<std::uint32_t> one(size, 0);
+        one[size - 1] = 1;
+        std::vector<std::uint32_t> oneLessUnit(size, 0xFFFFFFFFU);  // 1 - u
+        oneLessUnit[size - 1] = 0;
+        std::vector<std::uint32_t> oneLessTwoUnits = oneLessUnit;  // 1 - 2u
+        oneLessTwoUnits[0] = 0xFFFFFFFEU;
+
+        std::vector<std::uint32_t> out(size, 0xA5A5A5A5U);
+        paths::fixedSum(oneLessUnit.data(), unit.data(), words, out.data());
+        EXPECT_EQ(out, one);
+        paths::fixedSum(zero.data(), zero.data(), words, out.data());
+        EXPECT_EQ(out, zero);
+        paths::fixedDifference(one.data(), unit.data(), words, out.data());
+        EXPECT_EQ(out, oneLessUnit);
+        paths::fixedDifference(one.data(), zero.data(), words, out.data());
+        EXPECT_EQ(out, one);
+
+        struct Order {
+            const std::vector<std::uint32_t>& a;
+            const std::vector<std::uint32_t>& b;
+            bool less;
+        } const orders[] = {
+            {oneLessTwoUnits, oneLessUnit, true},  // the lowest limb alone differs
+            {oneLessUnit, oneLessTwoUnits, false},
+            {oneLessUnit, one, true},  // every limb differs, the integer limb first
+            {one, oneLessUnit, false},
+            {unit, zero, false},
+            {oneLessUnit, oneLessUnit, false},  // equal: every limb compared
+        };
+        for (const Order& o : orders) {
+            EXPECT_EQ(paths::fixedLess(o.a.data(), o.b.data(), words), o.less)
+                << "limbs 0 and " << words << ": " << o.a[0] << ", " << o.a[size - 1] << " against " << o.b[0] << ", "
+                << o.b[size - 1];
+        }
+    }
+}
+
 // Whether the fast path's hi + lo, with its stated error bound 2^-67.5 |hi|
 // (fast_path.h, evaluateFast), may lie on either side of a midpoint
 // between hi and a neighbour: then its rounding is not settled.
@@ -566,8 +617,10 @@ TEST(TrigonometryPaths, TheQuickEvaluationKeepsValuesBeyondItsMargin)
 // one, which leaves out the last of pi/512's three pieces, from k * 2^-64.
 // Here 5001 and 5117 steps of pi/512 with |r| = 0.63 and 1.42 k * 2^-64
 // (mpmath): the fused evaluation hands the first on and keeps the second,
-// the plain one keeps both; the rotation's values are the doubles' either
-// way.
+// the plain one keeps both; and 9,206,271 steps with |r| = 0.45 k * 2^-89,
+// the smallest |r| / k of any double below 2^16 (a convergent of the
+// continued fraction of 2^-37 / (pi/512)), which both hand on. The
+// rotation's values are the doubles' either way.
 TEST(TrigonometryPaths, TheQuickReductionKeepsTheRemaindersItsBoundAllows)
 {
     struct NearAStep {
@@ -577,6 +630,7 @@ TEST(TrigonometryPaths, TheQuickReductionKeepsTheRemaindersItsBoundAllows)
     } const cases[] = {
         {0x1.eaf8d6c127d4fp+4, true, false},
         {0x1.f65c3ca356b96p+4, true, true},
+        {0x1.b951f1572eba5p+15, false, false},
     };
     for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
         const bool fused = std::string(e.name) == "fused";

@@ -22,11 +22,8 @@ using trigonometry::allZero;
 using trigonometry::Argument;
 using trigonometry::bitsFrom;
 using trigonometry::Fixed;
-using trigonometry::less;
 using trigonometry::Limb;
 using trigonometry::minus;
-using trigonometry::nearestDouble;
-using trigonometry::plusUnits;
 using trigonometry::times;
 using trigonometry::Wide;
 using trigonometry::zero;
@@ -276,14 +273,7 @@ void approximate(const Octant& octant, Approximation<Words>& out)
 template <int Words>
 bool settle(const Approximation<Words>& a, double& result)
 {
-    Fixed<Words> error = zero<Words>();
-    error.limb[0] = a.errorUnits;
-    result = 0.0;
-    if (less(a.value, plusUnits(error, a.errorUnits))) {
-        return false;  // too small to say anything
-    }
-    result = nearestDouble(a.value);
-    return nearestDouble(minus(a.value, error)) == nearestDouble(plusUnits(a.value, a.errorUnits));
+    return trigonometry::settles(a.value, a.errorUnits, result);
 }
 
 template <int Words>

@@ -135,19 +135,10 @@ bool accurateLevel(double x, bool cosine, double& result)
     if (!approximate(x, cosine, approximation)) {
         return false;
     }
-    const Fixed<Words>& value = approximation.value;
-    const Limb errorUnits = approximation.errorUnits;
-    const bool negative = approximation.negative;
-    Fixed<Words> errorFixed = zero<Words>();
-    errorFixed.limb[0] = errorUnits;
-    if (less(value, plusUnits(errorFixed, errorUnits))) {
-        return false;  // too small to say anything
-    }
-    const double below = nearestDouble(minus(value, errorFixed));
-    const double above = nearestDouble(plusUnits(value, errorUnits));
-    const double nearest = nearestDouble(value);
-    result = negative ? -nearest : nearest;
-    return below == above;
+    double nearest = 0.0;
+    const bool settled = settles(approximation.value, approximation.errorUnits, nearest);
+    result = approximation.negative ? -nearest : nearest;
+    return settled;
 }
 
 }  // namespace
@@ -211,6 +202,27 @@ void fixedProductAt(const std::uint32_t* a, const std::uint32_t* b, std::uint32_
     std::memcpy(product, p.limb, sizeof p.limb);
 }
 
+template <int Words>
+void fixedSumAt(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* sum)
+{
+    trigonometry::Fixed<Words> s = fromLimbs<Words>(a);
+    trigonometry::addTo(s, fromLimbs<Words>(b));
+    std::memcpy(sum, s.limb, sizeof s.limb);
+}
+
+template <int Words>
+void fixedDifferenceAt(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* difference)
+{
+    const trigonometry::Fixed<Words> d = trigonometry::minus(fromLimbs<Words>(a), fromLimbs<Words>(b));
+    std::memcpy(difference, d.limb, sizeof d.limb);
+}
+
+template <int Words>
+bool fixedLessAt(const std::uint32_t* a, const std::uint32_t* b)
+{
+    return trigonometry::less(fromLimbs<Words>(a), fromLimbs<Words>(b));
+}
+
 }  // namespace
 
 double nearestDoubleOfFixed(const std::uint32_t* limbs, int words)
@@ -229,6 +241,33 @@ void fixedProduct(const std::uint32_t* a, const std::uint32_t* b, int words, std
     } else {
         fixedProductAt<32>(a, b, product);
     }
+}
+
+void fixedSum(const std::uint32_t* a, const std::uint32_t* b, int words, std::uint32_t* sum)
+{
+    if (words == 8) {
+        fixedSumAt<8>(a, b, sum);
+    } else if (words == 16) {
+        fixedSumAt<16>(a, b, sum);
+    } else {
+        fixedSumAt<32>(a, b, sum);
+    }
+}
+
+void fixedDifference(const std::uint32_t* a, const std::uint32_t* b, int words, std::uint32_t* difference)
+{
+    if (words == 8) {
+        fixedDifferenceAt<8>(a, b, difference);
+    } else if (words == 16) {
+        fixedDifferenceAt<16>(a, b, difference);
+    } else {
+        fixedDifferenceAt<32>(a, b, difference);
+    }
+}
+
+bool fixedLess(const std::uint32_t* a, const std::uint32_t* b, int words)
+{
+    return words == 8 ? fixedLessAt<8>(a, b) : words == 16 ? fixedLessAt<16>(a, b) : fixedLessAt<32>(a, b);
 }
 
 namespace {

@@ -43,6 +43,13 @@ double nearestDoubleOfFixed(const std::uint32_t* limbs, int words);
 // for nearestDoubleOfFixed (words is 8, 16 or 32).
 void fixedProduct(const std::uint32_t* a, const std::uint32_t* b, int words, std::uint32_t* product);
 
+// The accurate path's exact sum and difference, and its comparison, of
+// fixed-point numbers as for fixedProduct: sum gets a + b (below 2^32 in
+// value), difference a - b (for a >= b); fixedLess is a < b.
+void fixedSum(const std::uint32_t* a, const std::uint32_t* b, int words, std::uint32_t* sum);
+void fixedDifference(const std::uint32_t* a, const std::uint32_t* b, int words, std::uint32_t* difference);
+bool fixedLess(const std::uint32_t* a, const std::uint32_t* b, int words);
+
 // One accurate level's approximation before its rounding test
 // (accurate_path.cpp): |sin x| or |cos x| lies within errorUnits units u =
 // 2^(-32 words) of the number limbs[0] + limbs[1] * 2^32 + ... +

@@ -71,7 +71,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void compute(double x, bool wantSine, bool wantCos
         return;
     }
     const bool negative = x < 0;
-    FastReduced reduced;
+    FastReduced reduced{};  // left as it is when the reduction declines
     const bool reducedWell = reduceFast<Arithmetic>(magnitude(x), reduced);
     FastSeries<Arithmetic> pieces{};
     if (reducedWell) {

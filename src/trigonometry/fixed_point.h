@@ -150,6 +150,24 @@ inline double nearestDouble(const Fixed<Words>& a)
                     (mantissa & mantissaMask));
 }
 
+// The accurate paths' rounding test: true when the numbers within
+// errorUnits u of value on either side all have the same nearest double,
+// which is then the correctly rounded value of whatever value approximates
+// that closely; result gets the nearest double to value (0 when value is
+// below twice its error, too small to say anything, and false).
+template <int Words>
+inline bool settles(const Fixed<Words>& value, Limb errorUnits, double& result)
+{
+    Fixed<Words> error = zero<Words>();
+    error.limb[0] = errorUnits;
+    result = 0.0;
+    if (less(value, plusUnits(error, errorUnits))) {
+        return false;
+    }
+    result = nearestDouble(value);
+    return nearestDouble(minus(value, error)) == nearestDouble(plusUnits(value, errorUnits));
+}
+
 }  // namespace trigonometry
 }  // namespace geometry
 

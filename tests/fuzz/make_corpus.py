@@ -96,6 +96,13 @@ def main():
     write("trigonometry", "hard-near-multiples", table_arguments(references, 1660, 2467, hard_only=True)[:32])
     write("trigonometry", "hard-large", table_arguments(references, 2468, 3202, hard_only=True)[:32])
     write("trigonometry", "wrong-fast-roundings", table_arguments(cases, 509, 521))
+    # The rotation's quick single-precision values: remainders at the edges of
+    # the quick reduction and values at the edges of its rounding margin
+    # (tests/trigonometry_paths_test.cpp).
+    write("trigonometry", "quick-single-edges",
+          [float.fromhex(h) for h in ("0x1.b951f1572eba5p+15", "0x1.eaf8d6c127d4fp+4", "0x1.f65c3ca356b96p+4",
+                                      "-0x1.293764bb40ad8p+9", "0x1.0866ec7baa993p+12", "-0x1.cb89f0b739028p+10",
+                                      "0x1.abfefd7cdde8p+5")])
     # State: the special values, and values whose shortest text is long or in
     # scientific notation.
     write("state", "special-values", SPECIAL_BITS)

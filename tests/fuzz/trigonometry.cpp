@@ -1,6 +1,7 @@
 // sine, cosine and sineCosine: every evaluation this build has and this CPU
 // runs (plain, fused) against the plain one, bit for bit, for the public
-// functions and the traced ones; sineCosine against the two calls; the
+// functions and the traced ones, and the rotation's single-precision values
+// against the floats of the doubles; sineCosine against the two calls; the
 // exact symmetries sine(-x) = -sine(x) and cosine(-x) = cosine(x); the fast
 // path against the accurate path's first level, which must settle every
 // argument; and the evaluations' fast double-double values before their
@@ -73,6 +74,13 @@ void check(double x, const Evaluation* evaluations, std::size_t count)
         e.sineCosine(-x, es, ec);
         expectSame(es, -s, "sineCosine(-x)'s sine" + in);
         expectSame(ec, c, "sineCosine(-x)'s cosine" + in);
+        // The rotation's single-precision values, quick where the quick
+        // evaluation settles them: the floats of the correctly rounded doubles.
+        float singleSine = 0.0F;
+        float singleCosine = 0.0F;
+        e.sineCosineSingle(x, singleSine, singleCosine);
+        expectSame(singleSine, static_cast<float>(s), "the single-precision sine" + in);
+        expectSame(singleCosine, static_cast<float>(c), "the single-precision cosine" + in);
 
         double actual[4] = {};
         if (e.fastSineCosine(x, actual[0], actual[1], actual[2], actual[3]) != fastApplies) {
