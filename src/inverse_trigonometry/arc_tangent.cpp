@@ -1,6 +1,7 @@
 // Correctly rounded arctangent: arcTangent2(y, x) and arcTangent(x) =
-// arcTangent2(x, 1); and arcSine and arcCosine through them, as atan2 of x
-// and sqrt(1 - x^2) (fast_path.h, arcSineWith).
+// arcTangent2(x, 1); and arcSine and arcCosine, with a fast path of their
+// own (fast_path.h, fastArcSine) and the accurate path through atan2 of x and
+// sqrt(1 - x^2).
 //
 // Outline (Ziv's strategy, as for the sine and cosine):
 // 1. Direct: NaN, infinities and zeros (the special values of

@@ -312,17 +312,69 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void cosineOfArcSine(double ax, double& sh, double
 // it: the direct cases (NaN and |x| > 1 give NaN; arcSine(x) = x below
 // 2^-26, where x^3/6 is below a sixth of 2^-52 |x|, under half the gap
 // above |x|; arcSine(+-1) = +-pi/2, arcCosine(1) = +0, arcCosine(-1) = pi,
-// arcCosine(+-0) = pi/2, each the nearest double), then atan2 of x and
-// s = sqrt(1 - x^2) = sh + sl through the fast path: arcSine = sign(x)
-// atan2(|x|, s), arcCosine = atan2(s, x). s's error moves the angle by at
-// most |x| times it (the derivative in s is -+x / (x^2 + s^2), x^2 + s^2 =
-// 1), a relative 5 u^2 of the result (it is at least |x| for arcSine, at
-// least s for arcCosine, and above 1 where x^2 < 1/2): with the fast path's
-// 2^-69.56 (q's own error counted there with the low part), below 2^-69.55.
-// Then the accurate path (accurate.cpp).
-// The octant of atan2(|x|, s) (arcSine) or atan2(s, x) (arcCosine) with
-// s = sh + sl, and the fast approximation of its magnitude: false for the
-// direct cases (below).
+// arcCosine(+-0) = pi/2, each the nearest double), then the fast path
+// below, then the accurate path (accurate.cpp).
+//
+// The fast path. With s = sqrt(1 - x^2) (cosineOfArcSine), let a be the
+// smaller of |x| and s and b the larger: a = |x|, b = s where |x| <= K, the
+// double nearest 1/sqrt 2 (K is above it), and a = s, b = |x| above K, so
+// a <= 0.70711 either way. Then asin |x| = V for |x| <= K and pi/2 - V
+// above, V = asin a; and acos x = pi/2 -+ V for |x| <= K (the sign of x),
+// V for x > K and pi - V for x < -K. So each result is T + g V with a base
+// T of 0, pi/2 or pi and g = +-1. For the table point c = j / 512 nearest
+// a (j <= 362), V = asin c + delta with
+//   delta = asin sigma, sigma = sin(asin a - asin c) = a sqrt(1 - c^2) - c b,
+// since sqrt(1 - a^2) = b: no division, and the table's sqrt(1 - c^2) and
+// asin c (tables.h, kArcSineSteps) are double-doubles. Error, relative, with
+// u = 2^-53:
+//
+// - j = round(512 ah) (exactly, halves up), so |a - c| <= 2^-10 + 2^-53
+//   (the low part of a is below u a); the arcsine's slope is at most
+//   1 / sqrt(1 - 0.7072^2) = 1.41445 on the interval, so |delta| <= 2^-9.4996
+//   and |sigma| <= |delta|, sigma^2 <= 2^-18.999. And |sigma| <= 1.00001 V
+//   (j = 0: sigma = a <= V; j = 1: |a - c| <= a (1 + 2^-43) and the slope is
+//   1 + 2^-17; j >= 2: a >= 3 |a - c| (1 - 2^-43)).
+// - s = sh + sl within 4.9 u^2 (4.2 u^2 s above K): sigma moves by at most
+//   that (c <= 0.7071, sqrt(1 - c^2) <= 1), a relative 2^-91.5 of V for
+//   j >= 1 (V >= a >= 2^-10 (1 - 2^-43)); for j = 0, sigma = a, with the
+//   relative 4.2 u^2 of s where a = s.
+// - sigma = sigh + sigl: a rh and c bh exact products (a and c are at
+//   least 2^-10 for j >= 1, so no half's product comes near 2^-1022; for
+//   j = 0 the factors are 1 and 0, exact in both arithmetics), their
+//   difference by TwoSum (exact), the dropped al rl below 2^-106.5, the
+//   table's error below 2^-106.5 and the six roundings of the low parts'
+//   sum (terms below 2^-52.5) within 2^-102.4 in all: with s's error,
+//   within 2^-101.5 absolutely, a relative 2^-91.4 of V (j >= 1). For
+//   j = 0, sigl = al exactly. TwoSum normalizes, |sigl| <= u |sigh|.
+// - asin sigma = sigma + sigma^3 (1/6 + 3/40 sigma^2 + 5/112 sigma^4) + R,
+//   |R| <= (35/1152) |sigma|^9 / (1 - sigma^2) <= 2^-81.03 |sigma| (the
+//   series' coefficients decrease).
+// - z = sigh^2 rounded (u); P = S0 + z (S1 + z S2) with S the nearest
+//   doubles to 1/6, 3/40, 5/112 (|S0 - 1/6| <= 2^-56, a relative 0.75 u;
+//   z S1 + z^2 S2 is below 2^-22.7 of P, so the inner roundings and the
+//   coefficients' add below 0.01 u), and the last rounding: P within
+//   1.76 u of its value. cubic = (sigh z) P: two roundings and z's, within
+//   4.76 u of sigh^3 P, which is below 2^-21.58 |sigma|: 2^-72.33 |sigma|.
+//   sigh in place of sigma in the cubic: the cubic's slope sigma^2/2 (1 +
+//   ...) times |sigl|, below 2^-73 |sigma|. tail = sigl + cubic rounds
+//   within u |tail| <= 2^-74.57 |sigma|. So sigh + tail is within
+//   2^-72.33 + 2^-73 + 2^-74.57 + 2^-81.03 <= 2^-71.45 of |sigma| of delta.
+// - T + g asin c = t0 + t1: TwoSum (exact), t1 + (Tl + g rl) in two
+//   roundings of terms below 2 u (T + asin c) <= 6 u of the result (it is
+//   at least pi/4 where T != 0, and T + asin c <= 2.36; for T = 0 it is
+//   asin c exactly): 2^-103. Then t0 + g sigh = r0 + r1 (TwoSum), lo = r1 +
+//   (t1 + g tail) in two roundings below 2 u |tail| + 4 u^2 |result|:
+//   2^-73.57 |sigma| + 2^-104. Fast2Sum exact (|r0| is far above the rest).
+// - In all, with |sigma| <= 1.00001 of the result (T = 0) or below
+//   2^-9.4996 / (pi/4) of it: (2^-71.45 + 2^-73.57) 1.00001 + 2^-91 below
+//   2^-71.1 of the result, |hi + lo|.
+//
+// The fused arithmetic computes the same exact products and fuses the two
+// Horner steps of P and (sigh z) P + sigl: each fused a b + c rounds once,
+// within u |a b + c| <= u (|a b| + |c|), where the plain order rounds the
+// product and the sum, so every term above is at most what it was. The
+// rounding test uses kFastErrorBound, 2^-69, with a margin for |hi| in
+// place of the exact magnitude.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi, double& lo)
 {
@@ -330,25 +382,54 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
     double sh = 0.0;
     double sl = 0.0;
     cosineOfArcSine<Arithmetic>(ax, sh, sl);
-    Octant octant;
-    if (cosine) {
-        // atan2(s, x): swapped when s > |x|.
-        octant.swapped = sh > ax;
-        octant.xNegative = signBit(x);
-        octant.n = octant.swapped ? ax : sh;
-        octant.nLow = octant.swapped ? 0.0 : sl;
-        octant.m = octant.swapped ? sh : ax;
-        octant.mLow = octant.swapped ? sl : 0.0;
-    } else {
-        // atan2(|x|, s): swapped when |x| > s.
-        octant.swapped = ax > sh;
-        octant.xNegative = false;
-        octant.n = octant.swapped ? sh : ax;
-        octant.nLow = octant.swapped ? sl : 0.0;
-        octant.m = octant.swapped ? ax : sh;
-        octant.mLow = octant.swapped ? 0.0 : sl;
-    }
-    return fastMagnitude<Arithmetic>(octant, hi, lo) == Fast::kApproximated;
+    const bool large = ax > 0x1.6a09e667f3bcdp-1;  // K, the double nearest 1/sqrt 2
+    const double ah = large ? sh : ax;
+    const double al = large ? sl : 0.0;
+    const double bh = large ? ax : sh;
+    const double bl = large ? 0.0 : sl;
+    const int j = (static_cast<int>(ah * 1024.0) + 1) >> 1;  // round(512 ah), halves up, exactly; at most 362
+    const double* row = tables::kArcSineSteps[j];            // sqrt(1 - c^2), asin c
+    const double c = static_cast<double>(j) * 0x1p-9;
+
+    // The base T and the sign g (see above), and t0 + t1 = T + g asin c.
+    const bool negative = signBit(x);
+    const int base = cosine ? (large ? (negative ? 2 : 0) : 1) : (large ? 1 : 0);  // T = base * pi/2
+    const bool subtract = cosine ? (large ? negative : !negative) : large;
+    const double baseHigh = base == 0 ? 0.0 : (base == 1 ? tables::kHalfPi : tables::kPi);
+    const double baseLow = base == 0 ? 0.0 : (base == 1 ? tables::kHalfPiLow : tables::kPiLow);
+    const double angleHigh = subtract ? -row[2] : row[2];
+    const double angleLow = subtract ? -row[3] : row[3];
+    double t0 = 0.0;
+    double t1 = 0.0;
+    detail::twoSum(baseHigh, angleHigh, t0, t1);
+    t1 += baseLow + angleLow;
+
+    // sigma = a sqrt(1 - c^2) - c b = sigh + sigl.
+    double p1 = 0.0;
+    double e1 = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(ah), Arithmetic::factor(row[0]), p1, e1);
+    double p2 = 0.0;
+    double e2 = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(c), Arithmetic::factor(bh), p2, e2);
+    double s0 = 0.0;
+    double s1 = 0.0;
+    detail::twoSum(p1, -p2, s0, s1);
+    double sigh = 0.0;
+    double sigl = 0.0;
+    detail::twoSum(s0, s1 + ((e1 - e2) + ((ah * row[1] + al * row[0]) - c * bl)), sigh, sigl);
+
+    // asin sigma = sigh + tail.
+    const double z = sigh * sigh;
+    const double poly = Arithmetic::multiplyAdd(
+        z, Arithmetic::multiplyAdd(z, tables::kArcSineSeries[2], tables::kArcSineSeries[1]), tables::kArcSineSeries[0]);
+    const double tail = Arithmetic::multiplyAdd(sigh * z, poly, sigl);
+
+    // T + g (asin c + asin sigma).
+    double r0 = 0.0;
+    double r1 = 0.0;
+    detail::twoSum(t0, subtract ? -sigh : sigh, r0, r1);
+    detail::fastTwoSum(r0, r1 + (t1 + (subtract ? -tail : tail)), hi, lo);
+    return true;
 }
 
 // True for the direct cases of arcSine (cosine false) and arcCosine, with
