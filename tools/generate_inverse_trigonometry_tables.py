@@ -68,6 +68,17 @@ def main():
         add(f"    {{{hi.hex()}, {lo.hex()}}},")
     add("};")
     add("")
+    add("// arcTangent's table: row 0 is atan 0; row 1 + 256 (e + 9) + k holds")
+    add("// atan(2^e (1 + k / 256)) for e = -9 .. 3 and k = 0 .. 255, and the last row")
+    add("// atan 16; each as hi + lo (relative error below 2^-106).")
+    rows = 13 * 256 + 2
+    add(f"constexpr double kArcTangentPoints[{rows}][2] = {{")
+    add("    {0x0.0p+0, 0x0.0p+0},")
+    for r in range(rows - 1):
+        hi, lo = double_double(mpmath.atan(mpmath.mpf(2) ** (r // 256 - 9) * (1 + mpmath.mpf(r % 256) / 256)))
+        add(f"    {{{hi.hex()}, {lo.hex()}}},")
+    add("};")
+    add("")
     add(f"// The arcsine's fast table, row j for c = j / {SINE_STEPS} (j = 0 .. {SINE_ROWS - 1}, c below 1/sqrt 2):")
     add("// sqrt(1 - c^2) and asin(c), each as hi + lo, hi the nearest double and lo the")
     add("// nearest double to the rest (relative error below 2^-106; row 0 is 1, 0, 0, 0).")

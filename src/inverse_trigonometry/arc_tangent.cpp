@@ -53,6 +53,16 @@ bool fastArcTangent2Plain(double y, double x, double& hi, double& lo)
     return inverse_trigonometry::fastArcTangent2With<PlainArithmetic>(y, x, hi, lo);
 }
 
+double arcTangentTracedPlain(double x, int& path)
+{
+    return inverse_trigonometry::arcTangentWith<PlainArithmetic>(x, path);
+}
+
+bool fastArcTangentPlain(double x, double& hi, double& lo)
+{
+    return inverse_trigonometry::fastArcTangent<PlainArithmetic>(x, hi, lo);
+}
+
 double arcSineTracedPlain(double x, int& path)
 {
     return inverse_trigonometry::arcSineWith<PlainArithmetic>(x, false, path);
@@ -94,7 +104,8 @@ double arcTangent(double x)
     if (detail::magnitude(x) < 0x1p-27) {
         return x;
     }
-    return arcTangent2(x, 1.0);
+    int path = 0;
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcTangentTraced, x, path);
 }
 
 namespace arc_tangent_paths {
@@ -107,6 +118,16 @@ double arcTangent2Traced(double y, double x, int& path)
 bool fastArcTangent2(double y, double x, double& hi, double& lo)
 {
     return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::fastArcTangent2, y, x, hi, lo);
+}
+
+double arcTangentTraced(double x, int& path)
+{
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcTangentTraced, x, path);
+}
+
+bool fastArcTangent(double x, double& hi, double& lo)
+{
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::fastArcTangent, x, hi, lo);
 }
 
 double arcSineTraced(double x, int& path)

@@ -61,6 +61,8 @@ namespace trigonometry {
 double arcTangent2Plain(double y, double x);
 double arcTangent2TracedPlain(double y, double x, int& path);
 bool fastArcTangent2Plain(double y, double x, double& hi, double& lo);
+double arcTangentTracedPlain(double x, int& path);
+bool fastArcTangentPlain(double x, double& hi, double& lo);
 double arcSineTracedPlain(double x, int& path);
 double arcCosineTracedPlain(double x, int& path);
 bool fastArcSinePlain(double x, bool cosine, double& hi, double& lo);
@@ -68,6 +70,8 @@ bool fastArcSinePlain(double x, bool cosine, double& hi, double& lo);
 double arcTangent2Fused(double y, double x);
 double arcTangent2TracedFused(double y, double x, int& path);
 bool fastArcTangent2Fused(double y, double x, double& hi, double& lo);
+double arcTangentTracedFused(double x, int& path);
+bool fastArcTangentFused(double x, double& hi, double& lo);
 double arcSineTracedFused(double x, int& path);
 double arcCosineTracedFused(double x, int& path);
 bool fastArcSineFused(double x, bool cosine, double& hi, double& lo);
@@ -99,6 +103,15 @@ double arcTangent2Traced(double y, double x, int& path);
 // does not apply: the direct and exact-quotient cases, and max(|y|, |x|)
 // below 2^-1000.
 bool fastArcTangent2(double y, double x, double& hi, double& lo);
+
+// arcTangent, and the path that gave it: kDirect below 2^-27, kFast or
+// kAccurate + level for 2^-27 <= |x| < 16 (its own fast path), and
+// arcTangent2(x, 1)'s path elsewhere.
+double arcTangentTraced(double x, int& path);
+
+// arcTangent's own fast path alone, before its rounding test: |atan x| = hi
+// + lo within a relative 2^-69.57 for 2^-27 <= |x| < 16; false elsewhere.
+bool fastArcTangent(double x, double& hi, double& lo);
 
 // arcSine and arcCosine, and the path that gave each (kDirect, kFast or
 // kAccurate + level, as for arcTangent2).

@@ -70,6 +70,26 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Octant octantOf(double y, double x)
 
 enum class Fast { kApproximated, kExactQuotient, kAccurate };
 
+// atan c + atan t = vh + vl for t = th + tl, |t| <= 2^-8.999 and |tl| <=
+// 6 u |th|, with atan c = row[0] + row[1] from a table: the series atan t =
+// th + th P + tl (1 - th^2), P = z (S0 + z (S1 + z S2)), z = th^2, and the
+// table's sum, whose error is counted in fastMagnitude (below) in units of
+// |t|: th + small within 2^-70.04 |t| of atan t, the sum's two roundings
+// below 2^-72.56 |t| each (and 2^-105 |s|), Fast2Sum exact.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE void seriesAndStep(double th, double tl, const double* row, double& vh, double& vl)
+{
+    const double z = th * th;
+    const double poly =
+        z * Arithmetic::multiplyAdd(z, Arithmetic::multiplyAdd(z, tables::kSeries[2], tables::kSeries[1]),
+                                    tables::kSeries[0]);
+    const double small = Arithmetic::multiplyAdd(th, poly, tl - tl * z);
+    double s = 0.0;
+    double se = 0.0;
+    detail::twoSum(row[0], th, s, se);
+    detail::fastTwoSum(s, se + (row[1] + small), vh, vl);
+}
+
 // The exponents of n and m from their fields (a subnormal's counts as
 // -1023, above its own), and d = en - em: q = n / m < 2^(d + 1) always, and
 // q >= 2^(d - 1) when n is normal.
@@ -192,19 +212,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& h
     const double rho = (nh - p3) - e3;
     const double tl = ((rho + nl) - th * dl) / dh;
 
-    // atan t = th + small, and atan c + atan t = vh + vl.
-    const double z = th * th;
-    const double poly =
-        z * Arithmetic::multiplyAdd(z, Arithmetic::multiplyAdd(z, tables::kSeries[2], tables::kSeries[1]),
-                                    tables::kSeries[0]);
-    const double small = Arithmetic::multiplyAdd(th, poly, tl - tl * z);
-    const double* row = tables::kArcTangentSteps[i];
-    double s = 0.0;
-    double se = 0.0;
-    detail::twoSum(row[0], th, s, se);
     double vh = 0.0;
     double vl = 0.0;
-    detail::fastTwoSum(s, se + (row[1] + small), vh, vl);
+    seriesAndStep<Arithmetic>(th, tl, tables::kArcTangentSteps[i], vh, vl);
     if (!octant.swapped && !octant.xNegative) {
         hi = vh;
         lo = vl;
@@ -222,6 +232,84 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& h
     detail::twoSum(baseHigh, sh, s2, e4);
     detail::fastTwoSum(s2, e4 + (baseLow + sl), hi, lo);
     return Fast::kApproximated;
+}
+
+// n - q d exactly, where the caller knows it to be a double (the remainder
+// of the rounded quotient q = n / d): one fused multiply-add, rounding once,
+// in the fused arithmetic; Dekker's exact product, n - p exact by Sterbenz
+// (p is within a factor 2 of n), and the error term subtracted, in the plain
+// one. The same value either way.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE double quotientRemainder(double n, double q, double d)
+{
+    if constexpr (Arithmetic::kFused) {
+        return Arithmetic::multiplyAdd(-q, d, n);
+    }
+    double p = 0.0;
+    double e = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(q), Arithmetic::factor(d), p, e);
+    return (n - p) - e;
+}
+
+// arcTangent's own fast path, for 2^-27 <= |x| < 16 (false elsewhere):
+// |atan x| = hi + lo with one division, where arcTangent2(x, 1) would take
+// the quotient x / 1 or 1 / x first. atan |x| = atan c + atan t with t =
+// (|x| - c) / (1 + |x| c) for the table point c = |x| rounded to 9
+// significant bits, halves up, 2^e (1 + k / 256) (kArcTangentPoints), or
+// c = 0 below 2^-9. Relative error, u = 2^-53:
+//
+// - n = |x| - c is exact: c = 0, or c within a factor 2 of |x| (Sterbenz).
+//   For |x| in [2^e, 2^(e+1)), |n| <= 2^(e - 9): below 1, |t| <= |n| <=
+//   2^-9 |x|, at most 2^-8.65 of atan |x| >= pi/4 |x|; from 1, 1 + |x| c >=
+//   2^(2e), so |t| <= 2^(-e - 9) <= 2^-9 against atan |x| >= pi/4. Below
+//   2^-9, t = |x| <= 2^-9.
+// - D = 1 + |x| c: the exact product p + e, 1 + p = d0 + d1 (Fast2Sum, the
+//   larger of 1 and p first), dl = d1 + e rounded: |dl| <= 2 u d0 and d0 +
+//   dl within 2 u^2 of D, relatively (d0 is left unnormalized: the division
+//   need not wait for the sum of the low parts).
+// - th = n / d0 rounded, rho = n - th d0 exactly (quotientRemainder: the remainder
+//   of a rounded quotient is a double; its terms stay far above 2^-1022,
+//   since |n| >= ulp|x| >= 2^-79), and tl = (rho - th dl) (1 / d0), the
+//   reciprocal beside th: |rho| <= u |th| d0, the three roundings, of terms
+//   below 3 u |th|, and the dropped terms of n / (d0 + dl) beyond the first
+//   order (below 4.1 u^2 |t|) leave th + tl within 11 u^2 |t| of n / (d0 +
+//   dl), so within 13.1 u^2 |t| of t. |tl| <= 3.01 u |th|; for c = 0, t =
+//   |x| exactly (th = |x|, tl = 0).
+// - The series and the table's sum (seriesAndStep) as counted in
+//   fastMagnitude, in units of |t|: for c = 0 (no table) the bound there
+//   for i = 0, 2^-70.0 of the result; elsewhere (2^-70.04 + 2 * 2^-72.56 +
+//   2^-75.1) |t| plus t's own error and the table's 2^-106 and 2^-105, with
+//   |t| at most 2^-8.65 of the result: below 2^-77.
+//
+// The fused arithmetic: the same exact products, and seriesAndStep's
+// fused steps as in fastMagnitude. The rounding test uses kFastErrorBound,
+// 2^-69.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent(double x, double& hi, double& lo)
+{
+    const double ax = magnitude(x);
+    if (!(ax < 16.0 && ax >= 0x1p-27)) {
+        return false;  // NaN too
+    }
+    // c: |x| rounded to 9 significant bits, halves up, and its row; 0 and
+    // row 0 below 2^-9.
+    const std::uint64_t rounded = (bitsOf(ax) + (std::uint64_t{1} << 43)) >> 44;
+    const bool tiny = ax < 0x1p-9;
+    const double c = tiny ? 0.0 : detail::fromBits(rounded << 44);
+    const double* row = tables::kArcTangentPoints[tiny ? 0 : rounded - (bitsOf(0x1p-9) >> 44) + 1];
+    const double n = ax - c;
+    double p = 0.0;
+    double e = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(ax), Arithmetic::factor(c), p, e);
+    double d0 = 0.0;
+    double d1 = 0.0;
+    detail::fastTwoSum(p > 1.0 ? p : 1.0, p > 1.0 ? 1.0 : p, d0, d1);  // 1 + p, the larger first
+    const double dl = d1 + e;
+    const double th = n / d0;
+    const double inverse = 1.0 / d0;  // beside th, not after it
+    const double tl = Arithmetic::multiplyAdd(-th, dl, quotientRemainder<Arithmetic>(n, th, d0)) * inverse;
+    seriesAndStep<Arithmetic>(th, tl, row, hi, lo);
+    return true;
 }
 
 // The fast path alone (arc_tangent_paths::fastArcTangent2).
@@ -259,6 +347,31 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangent2With(double y, double x, int& pa
         return withSign(hi, negative);
     }
     path = arc_tangent_paths::kAccurate + accurateValue(octant, result);
+    return withSign(result, negative);
+}
+
+// arcTangent and the path that gave it: x itself below 2^-27 (the public
+// function's reason), the fast path above, and arcTangent2(x, 1) from 16
+// on and for NaN and the infinities.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
+{
+    if (magnitude(x) < 0x1p-27) {
+        path = arc_tangent_paths::kDirect;
+        return x;
+    }
+    double hi = 0.0;
+    double lo = 0.0;
+    if (!fastArcTangent<Arithmetic>(x, hi, lo)) {
+        return arcTangent2With<Arithmetic>(x, 1.0, path);
+    }
+    const bool negative = signBit(x);
+    if (trigonometry::roundingIsSettledWithin(hi, lo, arc_tangent_paths::kFastErrorBound)) {
+        path = arc_tangent_paths::kFast;
+        return withSign(hi, negative);
+    }
+    double result = 0.0;
+    path = arc_tangent_paths::kAccurate + accurateValue(octantOf(x, 1.0), result);
     return withSign(result, negative);
 }
 

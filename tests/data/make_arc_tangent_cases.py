@@ -211,6 +211,19 @@ def main():
             steps.append((-c, -1.0))
     groups.append(("around the fast table's rounding points (i - 1/2) / 256", steps))
 
+    points = []
+    for e in (-9, -8, -5, -1, 0, 1, 3):
+        for k in (0, 1, 127, 255):
+            for d in (-1, 0, 1):
+                y = math.ldexp(1 + (k + 0.5) / 256, e)
+                y = y + d * math.ldexp(1.0, e - 52)
+                points.append((y, 1.0))
+                points.append((-y, 1.0))
+    for y in map(float.fromhex, ("0x1.fffffffffffffp-10", "0x1.f8p-10", "0x1.fffffffffffffp+3", "0x1.ff9p+3")):
+        points += [(y, 1.0), (-y, 1.0)]
+    groups.append(("arcTangent's own table: around its rounding points 2^e (1 + (k + 1/2) / 256), below 2^-9 "
+                   "and below 16", points))
+
     groups.append(("atan2: continued fractions of tan M, M a rounding midpoint, every octant",
                    hard_atan2(rng, 160)))
     groups.append(("atan2: the same with p, q below 2^36 to 2^38",
