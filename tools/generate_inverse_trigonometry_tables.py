@@ -9,7 +9,6 @@ import mpmath
 
 mpmath.mp.prec = 4000
 
-FAST_STEPS = 256  # the fast path's table: atan(i / 256), i = 0 .. 256
 ACCURATE_STEPS = 64  # the accurate path's table: atan(i / 64), i = 0 .. 64
 ACCURATE_WORDS = 33  # the widest accurate level uses 32 words of fraction
 SINE_STEPS = 512  # the arcsine's fast table: c = j / 512 for j = 0 .. 362 (c <= 1/sqrt 2)
@@ -60,15 +59,7 @@ def main():
     add("constexpr double kSeries[3] = {" + ", ".join(float(mpmath.mpf(c)).hex() for c in
                                                   (mpmath.mpf(-1) / 3, mpmath.mpf(1) / 5, mpmath.mpf(-1) / 7)) + "};")
     add("")
-    add(f"// Row i: atan(i / {FAST_STEPS}) as hi + lo, hi the nearest double and lo the")
-    add("// nearest double to the rest (relative error below 2^-106; row 0 is 0).")
-    add(f"constexpr double kArcTangentSteps[{FAST_STEPS + 1}][2] = {{")
-    for i in range(FAST_STEPS + 1):
-        hi, lo = double_double(mpmath.atan(mpmath.mpf(i) / FAST_STEPS))
-        add(f"    {{{hi.hex()}, {lo.hex()}}},")
-    add("};")
-    add("")
-    add("// arcTangent's table: row 0 is atan 0; row 1 + 256 (e + 9) + k holds")
+    add("// The fast paths' table: row 0 is atan 0; row 1 + 256 (e + 9) + k holds")
     add("// atan(2^e (1 + k / 256)) for e = -9 .. 3 and k = 0 .. 255, and the last row")
     add("// atan 16; each as hi + lo (relative error below 2^-106).")
     rows = 13 * 256 + 2

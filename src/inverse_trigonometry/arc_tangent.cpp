@@ -11,10 +11,12 @@
 // 3. The exact quotient's path, in the first octant when q < 2^-63: there
 //    atan(q) lies so close below q that the bits of q decide the rounding
 //    (accurate.cpp), subnormal results included.
-// 4. Fast path: q in double-double, reduced by the table of atan(i / 256) to
-//    t = (q - c) / (1 + q c), a short series of atan t, the base added, all
-//    in double-double; kept when its proven error bound (relative 2^-69.5,
-//    tested as 2^-69) cannot change the rounding.
+// 4. Fast path: the table point c nearest q (9 significant bits), t = (n -
+//    c m) / (m + c n) in double-double, a short series of atan t, atan c
+//    from the table and the base added, all in double-double; kept when
+//    its proven error bound (relative 2^-69.99, tested as 2^-69) cannot
+//    change the rounding. arcTangent has one of its own below 16, with the
+//    table point c nearest x itself (fast_path.h, fastArcTangent).
 // 5. Accurate path (accurate.cpp): the same reduction with exact integers
 //    and the series in fixed point at 256, 512 and then 1024 bits, with an
 //    error counted in units of the last bit and an exact rounding test.

@@ -17,16 +17,12 @@
 namespace geometry {
 namespace inverse_trigonometry {
 
-// The point's octant: n <= m, both finite and positive. For arcSine and
-// arcCosine one of them is the double-double square root sqrt(1 - x^2),
-// with its low part in nLow or mLow (0 otherwise).
+// The point's octant: n <= m, both finite and positive.
 struct Octant {
     double n;
     double m;
     bool swapped;    // |y| > |x|: n = |x|
     bool xNegative;  // the sign bit of x
-    double nLow = 0.0;
-    double mLow = 0.0;
 };
 
 // The exact quotient's path, for the first octant (|y| <= |x|, x > 0) when
@@ -91,15 +87,16 @@ enum Path {
     kAccurate = 3        // fixed point; kAccurate + n for the n-th level (256, 512, 1024 bits)
 };
 
-// The bound the fast path's rounding test uses: its relative error is
-// proven below 2^-69.4 (arc_tangent.cpp, fastMagnitude).
+// The bound the fast paths' rounding test uses: their relative errors are
+// proven below 2^-69.5 (fast_path.h: fastMagnitude, fastArcTangent,
+// fastArcSine).
 constexpr double kFastErrorBound = 0x1p-69;
 
 // arcTangent2, and the path that gave it.
 double arcTangent2Traced(double y, double x, int& path);
 
 // The fast path alone, before its rounding test: |arcTangent2(y, x)| =
-// hi + lo within a relative 2^-69.4 (hi >= 0). False where the fast path
+// hi + lo within a relative 2^-69.99 (hi >= 0). False where the fast path
 // does not apply: the direct and exact-quotient cases, and max(|y|, |x|)
 // below 2^-1000.
 bool fastArcTangent2(double y, double x, double& hi, double& lo);

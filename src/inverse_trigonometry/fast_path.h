@@ -90,38 +90,84 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void seriesAndStep(double th, double tl, const dou
     detail::fastTwoSum(s, se + (row[1] + small), vh, vl);
 }
 
+// n - q d exactly, where the caller knows it to be a double (the remainder
+// of the rounded quotient q = n / d): one fused multiply-add, rounding once,
+// in the fused arithmetic; Dekker's exact product, n - p exact by Sterbenz
+// (p is within a factor 2 of n), and the error term subtracted, in the plain
+// one. The same value either way.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE double quotientRemainder(double n, double q, double d)
+{
+    if constexpr (Arithmetic::kFused) {
+        return Arithmetic::multiplyAdd(-q, d, n);
+    }
+    double p = 0.0;
+    double e = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(q), Arithmetic::factor(d), p, e);
+    return (n - p) - e;
+}
+
+// t = n over d0 + dl as th + tl: th = n / d0 rounded, and tl = (rho - th
+// dl) (1 / d0) with rho = n - th d0 exactly (quotientRemainder) and the
+// reciprocal computed beside th, so that tl waits for one division only.
+// For |dl| <= 2 u d0 (u = 2^-53): |rho| <= u |th| d0, so the four roundings
+// of tl, of terms below 3.01 u |th|, the dropped terms of the quotient
+// beyond the first order in dl / d0 (below 4.1 u^2 |t|) and the one below
+// 2 u^3 leave th + tl within 15.2 u^2 |t| of t, with |tl| <= 3.02 u |th|.
+// (rho's terms stay far above 2^-1022 where |n| >= 2^-130.)
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE void reducedQuotient(double n, double d0, double dl, double& th, double& tl)
+{
+    th = n / d0;
+    const double inverse = 1.0 / d0;  // beside th, not after it
+    tl = Arithmetic::multiplyAdd(-th, dl, quotientRemainder<Arithmetic>(n, th, d0)) * inverse;
+}
+
+// The table point for 0 <= v < 16: v rounded to 9 significant bits, halves
+// up, 2^e (1 + k / 256), whose arctangent is row 1 + 256 (e + 9) + k of
+// kArcTangentPoints; 0 and row 0 below 2^-9. So |v - c| <= 2^(e - 9) for v
+// in [2^e, 2^(e+1)), and c is within a factor 2 of v (or 0).
+GEOMETRY_DETAIL_ALWAYS_INLINE const double* tablePoint(double v, double& c)
+{
+    const std::uint64_t rounded = (bitsOf(v) + (std::uint64_t{1} << 43)) >> 44;
+    const bool tiny = v < 0x1p-9;
+    c = tiny ? 0.0 : detail::fromBits(rounded << 44);
+    return tables::kArcTangentPoints[tiny ? 0 : rounded - (bitsOf(0x1p-9) >> 44) + 1];
+}
+
 // The exponents of n and m from their fields (a subnormal's counts as
 // -1023, above its own), and d = en - em: q = n / m < 2^(d + 1) always, and
 // q >= 2^(d - 1) when n is normal.
 //
 // The fast approximation hi + lo of atan2's magnitude, base +- atan(q), for
-// the octant. Its relative error is below 2^-69.5, with u = 2^-53:
+// the octant, with two divisions in sequence (the quotient for the table
+// point, then t) and the reciprocal beside the second. Its relative error is
+// below 2^-69.99, with u = 2^-53:
 //
 // - Scaling both by 2^-em (and 2^-100 first above 2^1000) is exact: m comes
 //   into [1, 2) and n, where d >= -80, to at least 2^-81. Below d = -80 (not
 //   the first octant, which the exact quotient's path has taken) n is taken
 //   as 0: atan q < 2^-79 against a result of at least pi/4, a relative
 //   2^-79.6.
-// - q = qh + ql, for n + nl over m + ml (the low parts 0 for arcTangent2;
-//   for arcSine and arcCosine one operand is a double-double square root,
-//   |nl| <= u n, |ml| <= u m, and the high parts below 2^996 stay unscaled
-//   there): qh = n / m rounded, r = n - qh m exact (p = qh m rounded lies
-//   within a factor 2 of n, Sterbenz; the remainder of a rounded quotient is
-//   a double), ql = ((r + nl) - qh ml) / m: the four roundings, of terms
-//   below 2.01 u, u, 3.02 u and 3.03 u of qh m (or qh), and m in place of
-//   m + ml, leave it within 12.1 u^2 q of q (within u^2 q, the division's
-//   rounding alone, when the low parts are 0).
-// - c = i / 256, i = round(256 qh) <= 256 (halves up): |qh - c| <= 2^-9, so
-//   qh - c is exact (Sterbenz, c >= 2^-8) and q - c = nh + nl exactly
-//   (TwoSum). 1 + q c: c qh exact (Dekker), 1 + p2 exact (Fast2Sum, p2 <= 1),
-//   the three roundings of the rest (c ql, e2 + it, d1 + that, each below
-//   u^2, 2 u^2, 4 u^2) within 7 u^2 of it, which is at least 1.
-// - t = th + tl: th = nh / dh rounded, nh - th dh exact as above, and the
-//   four roundings of tl = ((rho + nl) - th dl) / dh, of terms below 4u |th|
-//   and 2u |th| (dl <= 2u), with dh in place of dh + dl: within 24 u^2 |t|.
-//   With the denominator's 7 u^2 and q's error (dt/dq = (1 + c^2) / (1 +
-//   q c)^2 <= 2): |t~ - t| <= 31 u^2 |t| + 24.2 u^2; for i = 0 the quotient
-//   is q itself, t~ = qh + ql. |t| <= 2^-8.999.
+// - The table point c for qh = n / m rounded (tablePoint): atan q = atan c
+//   + atan t with t = (q - c) / (1 + q c) = (n - c m) / (m + c n) exactly,
+//   so qh's rounding only chooses c. For qh in [2^e, 2^(e+1)) (e <= -1, or
+//   qh = 1 = c), |q - c| <= 2^(e - 9) + u q, so |t| <= 2^-9 q (1 + 2^-43),
+//   at most 2^-8.65 of atan q >= pi/4 q; below 2^-9, c = 0 and t = q <=
+//   2^-8.999.
+// - nc = n - c m exactly: c m = p1 + e1 exactly, n - p1 exact (Sterbenz: c
+//   is within 2^-8.99 of q, relatively), and n - c m is a double, so the
+//   subtraction of e1 is exact too: with 2^ec the power of two at or below
+//   c, c is a multiple of 2^(ec - 8), m in [1, 2) of 2^-52 and n (at least
+//   q, so at least 2^(ec - 1)) of 2^(ec - 53), so n - c m is a multiple of
+//   2^(ec - 60) below 2^(ec - 8) (1 + 2^-43) in magnitude. d0 + d1 = m +
+//   p2 exactly (Fast2Sum: p2 = c n rounded, at most m, since c <= 1 and n
+//   <= m), dl = d1 + e2 rounded: |dl| <= 2 u d0 and d0 + dl within 2 u^2 of
+//   D = m + c n, relatively. (For c = 0 all of it is exact: nc = n, d0 = m,
+//   dl = 0.) The products' factors stay above 2^-9 and below 2 (or are 0),
+//   so no half's product comes near 2^-1022.
+// - t = th + tl (reducedQuotient): within 15.2 u^2 |t| of nc / (d0 + dl),
+//   with D's 2 u^2: |t~ - t| <= 17.3 u^2 |t|, |tl| <= 3.02 u |th|.
 // - atan t~ = th + th f(th^2) + tl (1 - th^2) + O(tl th^4), f(w) = -w/3 +
 //   w^2/5 - w^3/7 + ...: the terms from t^9/9 on are below 2^-75.1 |t|
 //   (t^8 / 9 <= 2^-71.99 / 9), and tl th^4 below 2^-89 |t|.
@@ -132,16 +178,16 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void seriesAndStep(double th, double tl, const dou
 //   P within 3.752 u |P| <= 2^-70.66 of f(th^2) (|P| <= 2^-19.57). th P
 //   rounds within 2^-72.57 |t|, small = (tl - tl z) + th P within 2^-72.56
 //   |t| (the rest below 2^-106 |t|). So th + small is within 2^-70.04 |t|
-//   of atan t~, and of atan t with 2^-75.1 |t| and t's error.
+//   of atan t~, and of atan t with 2^-75.1 |t| and t's error (2^-101.9 |t|).
 // - With the table's atan c = Ah + Al (2^-106 relative): s + se = Ah + th
 //   exactly (TwoSum), tail = se + (Al + small) in two roundings, below
-//   2^-72.56 |t| each (and 2^-105 |s|); Fast2Sum exact. Where i >= 1,
-//   atan q >= 2^-9 (1 - 2^-17) >= |t| / 1.0007, so the sum, 2^-70.04 +
-//   2 * 2^-72.56 + 2^-75.1 of |t| and 2^-92.3 from t's error, is below
-//   2^-69.57 of the result; for i = 0 (no table, tail = small) 2^-70.0.
+//   2^-72.56 |t| each (and 2^-105 |s|); Fast2Sum exact. Where c != 0, |t|
+//   is at most 2^-8.65 of atan q, so the sum, 2^-70.04 + 2 * 2^-72.56 +
+//   2^-75.1 of |t|, is below 2^-78 of the result, with the table's and the
+//   sum's 2^-105 below 2^-104; for c = 0 (no table, tail = small) 2^-70.0.
 // - The base B = pi/2 or pi (2^-107 relative) plus or minus v = vh + vl:
 //   TwoSum, then two roundings below 8 u^2 of the result, which is at
-//   least v and B / 2, so v's relative error stays 2^-69.57 of it.
+//   least v and B / 2, so v's relative error stays 2^-70.0 of it.
 //
 // The fused arithmetic computes the same exact products (one multiply and
 // one fused multiply-add each; the zero signs they may differ in reach only
@@ -150,11 +196,11 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void seriesAndStep(double th, double tl, const dou
 // u (|a b| + |c|), where the plain order rounds the product and the sum, so
 // every term of the proof above is at most what it was.
 //
-// In all, below 2^-69.56: the rounding test uses 2^-69
+// In all, below 2^-69.99: the rounding test uses 2^-69
 // (arc_tangent_paths::kFastErrorBound), the margin covering |hi| in place of
 // the exact magnitude. No operand reaches split's limit of 2^996 (all are
 // below 2), and no product of halves comes near 2^-1022 (the smallest
-// operand is t, at least 2^-81 for i = 0; for i >= 1 at least 2^-130 or 0).
+// operand is t, at least 2^-81 for c = 0; otherwise at least 2^-130 or 0).
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& hi, double& lo)
 {
@@ -167,54 +213,35 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& h
         return Fast::kAccurate;
     }
     double n = d < -80 ? 0.0 : octant.n;
-    double nLow = d < -80 ? 0.0 : octant.nLow;
     double m = octant.m;
-    double mLow = octant.mLow;
     if (em > 1000) {
         n *= 0x1p-100;
-        nLow *= 0x1p-100;
         m *= 0x1p-100;
-        mLow *= 0x1p-100;
         em -= 100;
     }
     const double scale = powerOfTwo(-em);
     n *= scale;
-    nLow *= scale;
     m *= scale;
-    mLow *= scale;
 
-    // q = qh + ql.
-    const double qh = n / m;
-    double p = 0.0;
-    double e = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(qh), Arithmetic::factor(m), p, e);
-    const double ql = ((((n - p) - e) + nLow) - qh * mLow) / m;
-
-    // t = (q - c) / (1 + q c).
-    const int i = (static_cast<int>(qh * 512.0) + 1) >> 1;  // round(256 qh), exactly
-    const double c = static_cast<double>(i) * 0x1p-8;
-    double nh = 0.0;
-    double nl = 0.0;
-    detail::twoSum(qh - c, ql, nh, nl);
+    // The table point c for n / m, and t = (n - c m) / (m + c n).
+    double c = 0.0;
+    const double* row = tablePoint(n / m, c);
+    double p1 = 0.0;
+    double e1 = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(c), Arithmetic::factor(m), p1, e1);
+    const double nc = (n - p1) - e1;  // n - c m, exactly
     double p2 = 0.0;
     double e2 = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(c), Arithmetic::factor(qh), p2, e2);
+    Arithmetic::exactProduct(Arithmetic::factor(c), Arithmetic::factor(n), p2, e2);
     double d0 = 0.0;
     double d1 = 0.0;
-    detail::fastTwoSum(1.0, p2, d0, d1);
-    double dh = 0.0;
-    double dl = 0.0;
-    detail::fastTwoSum(d0, d1 + (e2 + c * ql), dh, dl);
-    const double th = nh / dh;
-    double p3 = 0.0;
-    double e3 = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(th), Arithmetic::factor(dh), p3, e3);
-    const double rho = (nh - p3) - e3;
-    const double tl = ((rho + nl) - th * dl) / dh;
-
+    detail::fastTwoSum(m, p2, d0, d1);
+    double th = 0.0;
+    double tl = 0.0;
+    reducedQuotient<Arithmetic>(nc, d0, d1 + e2, th, tl);
     double vh = 0.0;
     double vl = 0.0;
-    seriesAndStep<Arithmetic>(th, tl, tables::kArcTangentSteps[i], vh, vl);
+    seriesAndStep<Arithmetic>(th, tl, row, vh, vl);
     if (!octant.swapped && !octant.xNegative) {
         hi = vh;
         lo = vl;
@@ -234,23 +261,6 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& h
     return Fast::kApproximated;
 }
 
-// n - q d exactly, where the caller knows it to be a double (the remainder
-// of the rounded quotient q = n / d): one fused multiply-add, rounding once,
-// in the fused arithmetic; Dekker's exact product, n - p exact by Sterbenz
-// (p is within a factor 2 of n), and the error term subtracted, in the plain
-// one. The same value either way.
-template <class Arithmetic>
-GEOMETRY_DETAIL_ALWAYS_INLINE double quotientRemainder(double n, double q, double d)
-{
-    if constexpr (Arithmetic::kFused) {
-        return Arithmetic::multiplyAdd(-q, d, n);
-    }
-    double p = 0.0;
-    double e = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(q), Arithmetic::factor(d), p, e);
-    return (n - p) - e;
-}
-
 // arcTangent's own fast path, for 2^-27 <= |x| < 16 (false elsewhere):
 // |atan x| = hi + lo with one division, where arcTangent2(x, 1) would take
 // the quotient x / 1 or 1 / x first. atan |x| = atan c + atan t with t =
@@ -267,17 +277,12 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double quotientRemainder(double n, double q, doubl
 //   larger of 1 and p first), dl = d1 + e rounded: |dl| <= 2 u d0 and d0 +
 //   dl within 2 u^2 of D, relatively (d0 is left unnormalized: the division
 //   need not wait for the sum of the low parts).
-// - th = n / d0 rounded, rho = n - th d0 exactly (quotientRemainder: the remainder
-//   of a rounded quotient is a double; its terms stay far above 2^-1022,
-//   since |n| >= ulp|x| >= 2^-79), and tl = (rho - th dl) (1 / d0), the
-//   reciprocal beside th: |rho| <= u |th| d0, the three roundings, of terms
-//   below 3 u |th|, and the dropped terms of n / (d0 + dl) beyond the first
-//   order (below 4.1 u^2 |t|) leave th + tl within 11 u^2 |t| of n / (d0 +
-//   dl), so within 13.1 u^2 |t| of t. |tl| <= 3.01 u |th|; for c = 0, t =
-//   |x| exactly (th = |x|, tl = 0).
+// - t = th + tl (reducedQuotient; |n| >= ulp|x| >= 2^-79 or n = 0): within
+//   15.2 u^2 |t| of n / (d0 + dl), so within 17.3 u^2 |t| of t, and |tl| <=
+//   3.02 u |th|; for c = 0, t = |x| exactly (th = |x|, tl = 0).
 // - The series and the table's sum (seriesAndStep) as counted in
 //   fastMagnitude, in units of |t|: for c = 0 (no table) the bound there
-//   for i = 0, 2^-70.0 of the result; elsewhere (2^-70.04 + 2 * 2^-72.56 +
+//   for c = 0, 2^-70.0 of the result; elsewhere (2^-70.04 + 2 * 2^-72.56 +
 //   2^-75.1) |t| plus t's own error and the table's 2^-106 and 2^-105, with
 //   |t| at most 2^-8.65 of the result: below 2^-77.
 //
@@ -291,12 +296,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent(double x, double& hi, double& 
     if (!(ax < 16.0 && ax >= 0x1p-27)) {
         return false;  // NaN too
     }
-    // c: |x| rounded to 9 significant bits, halves up, and its row; 0 and
-    // row 0 below 2^-9.
-    const std::uint64_t rounded = (bitsOf(ax) + (std::uint64_t{1} << 43)) >> 44;
-    const bool tiny = ax < 0x1p-9;
-    const double c = tiny ? 0.0 : detail::fromBits(rounded << 44);
-    const double* row = tables::kArcTangentPoints[tiny ? 0 : rounded - (bitsOf(0x1p-9) >> 44) + 1];
+    double c = 0.0;
+    const double* row = tablePoint(ax, c);
     const double n = ax - c;
     double p = 0.0;
     double e = 0.0;
@@ -304,10 +305,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent(double x, double& hi, double& 
     double d0 = 0.0;
     double d1 = 0.0;
     detail::fastTwoSum(p > 1.0 ? p : 1.0, p > 1.0 ? 1.0 : p, d0, d1);  // 1 + p, the larger first
-    const double dl = d1 + e;
-    const double th = n / d0;
-    const double inverse = 1.0 / d0;  // beside th, not after it
-    const double tl = Arithmetic::multiplyAdd(-th, dl, quotientRemainder<Arithmetic>(n, th, d0)) * inverse;
+    double th = 0.0;
+    double tl = 0.0;
+    reducedQuotient<Arithmetic>(n, d0, d1 + e, th, tl);
     seriesAndStep<Arithmetic>(th, tl, row, hi, lo);
     return true;
 }
