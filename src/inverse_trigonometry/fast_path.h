@@ -451,39 +451,45 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void cosineOfArcSine(double ax, double& sh, double
 //   that (c <= 0.7071, sqrt(1 - c^2) <= 1), a relative 2^-91.5 of V for
 //   j >= 1 (V >= a >= 2^-10 (1 - 2^-43)); for j = 0, sigma = a, with the
 //   relative 4.2 u^2 of s where a = s.
-// - sigma = sigh + sigl: a rh and c bh exact products (a and c are at
+// - sigma = s0 + low, left unnormalized so that neither the series nor the
+//   sum waits for a TwoSum: a rh and c bh exact products (a and c are at
 //   least 2^-10 for j >= 1, so no half's product comes near 2^-1022; for
 //   j = 0 the factors are 1 and 0, exact in both arithmetics), their
-//   difference by TwoSum (exact), the dropped al rl below 2^-106.5, the
-//   table's error below 2^-106.5 and the six roundings of the low parts'
-//   sum (terms below 2^-52.5) within 2^-102.4 in all: with s's error,
+//   difference s0 + s1 by TwoSum (exact), the dropped al rl below 2^-106.5,
+//   the table's error below 2^-106.5 and the six roundings of the low parts'
+//   sum low (terms below 2^-52.5) within 2^-102.4 in all: with s's error,
 //   within 2^-101.5 absolutely, a relative 2^-91.4 of V (j >= 1). For
-//   j = 0, sigl = al exactly. TwoSum normalizes, |sigl| <= u |sigh|.
+//   j = 0, s0 = ah and low = al exactly. |low| <= u |s0| + 7.01 u a (the
+//   terms: u a, 2.0001 u a for c b and for c bl, u a for a rl and al r).
+//   sig = s0 + low rounded, within u |sigma| and that 2^-101.5 of sigma.
 // - asin sigma = sigma + sigma^3 (1/6 + 3/40 sigma^2 + 5/112 sigma^4) + R,
 //   |R| <= (35/1152) |sigma|^9 / (1 - sigma^2) <= 2^-81.03 |sigma| (the
 //   series' coefficients decrease).
-// - z = sigh^2 rounded (u); P = S0 + z (S1 + z S2) with S the nearest
+// - z = sig^2 rounded (u); P = S0 + z (S1 + z S2) with S the nearest
 //   doubles to 1/6, 3/40, 5/112 (|S0 - 1/6| <= 2^-56, a relative 0.75 u;
 //   z S1 + z^2 S2 is below 2^-22.7 of P, so the inner roundings and the
 //   coefficients' add below 0.01 u), and the last rounding: P within
-//   1.76 u of its value. cubic = (sigh z) P: two roundings and z's, within
-//   4.76 u of sigh^3 P, which is below 2^-21.58 |sigma|: 2^-72.33 |sigma|.
-//   sigh in place of sigma in the cubic: the cubic's slope sigma^2/2 (1 +
-//   ...) times |sigl|, below 2^-73 |sigma|. tail = sigl + cubic rounds
-//   within u |tail| <= 2^-74.57 |sigma|. So sigh + tail is within
-//   2^-72.33 + 2^-73 + 2^-74.57 + 2^-81.03 <= 2^-71.45 of |sigma| of delta.
+//   1.76 u of its value. cubic = (sig z) P: two roundings and z's, within
+//   4.76 u of sig^3 P, which is below 2^-21.58 |sigma|: 2^-72.33 |sigma|.
+//   sig in place of sigma in the cubic: the cubic's slope sigma^2/2 (1 +
+//   ...) times |sig - sigma|, below 2^-73 |sigma| (and 2^-121). tail = low
+//   + cubic rounds within u |tail| <= 2^-74.57 |sigma| + 2^-102 a. So s0 +
+//   tail is within 2^-72.33 + 2^-73 + 2^-74.57 + 2^-81.03 <= 2^-71.45 of
+//   |sigma| (and 2^-101 a) of delta.
 // - T + g asin c = t0 + t1: TwoSum (exact), t1 + (Tl + g rl) in two
 //   roundings of terms below 2 u (T + asin c) <= 6 u of the result (it is
 //   at least pi/4 where T != 0, and T + asin c <= 2.36; for T = 0 it is
-//   asin c exactly): 2^-103. Then t0 + g sigh = r0 + r1 (TwoSum), lo = r1 +
+//   asin c exactly): 2^-103. Then t0 + g s0 = r0 + r1 (TwoSum), lo = r1 +
 //   (t1 + g tail) in two roundings below 2 u |tail| + 4 u^2 |result|:
-//   2^-73.57 |sigma| + 2^-104. Fast2Sum exact (|r0| is far above the rest).
+//   2^-73.57 |sigma| + 2^-101 a + 2^-104. Fast2Sum exact (|r0| is far above
+//   the rest).
 // - In all, with |sigma| <= 1.00001 of the result (T = 0) or below
-//   2^-9.4996 / (pi/4) of it: (2^-71.45 + 2^-73.57) 1.00001 + 2^-91 below
-//   2^-71.1 of the result, |hi + lo|.
+//   2^-9.4996 / (pi/4) of it, and a at most the result or below it times
+//   0.91: (2^-71.45 + 2^-73.57) 1.00001 + 2^-91 below 2^-71.1 of the
+//   result, |hi + lo|.
 //
 // The fused arithmetic computes the same exact products and fuses the two
-// Horner steps of P and (sigh z) P + sigl: each fused a b + c rounds once,
+// Horner steps of P and (sig z) P + low: each fused a b + c rounds once,
 // within u |a b + c| <= u (|a b| + |c|), where the plain order rounds the
 // product and the sum, so every term above is at most what it was. The
 // rounding test uses kFastErrorBound, 2^-69, with a margin for |hi| in
@@ -517,7 +523,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
     detail::twoSum(baseHigh, angleHigh, t0, t1);
     t1 += baseLow + angleLow;
 
-    // sigma = a sqrt(1 - c^2) - c b = sigh + sigl.
+    // sigma = a sqrt(1 - c^2) - c b = s0 + low.
     double p1 = 0.0;
     double e1 = 0.0;
     Arithmetic::exactProduct(Arithmetic::factor(ah), Arithmetic::factor(row[0]), p1, e1);
@@ -527,20 +533,19 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
     double s0 = 0.0;
     double s1 = 0.0;
     detail::twoSum(p1, -p2, s0, s1);
-    double sigh = 0.0;
-    double sigl = 0.0;
-    detail::twoSum(s0, s1 + ((e1 - e2) + ((ah * row[1] + al * row[0]) - c * bl)), sigh, sigl);
+    const double low = s1 + ((e1 - e2) + ((ah * row[1] + al * row[0]) - c * bl));
+    const double sig = s0 + low;
 
-    // asin sigma = sigh + tail.
-    const double z = sigh * sigh;
+    // asin sigma = s0 + tail.
+    const double z = sig * sig;
     const double poly = Arithmetic::multiplyAdd(
         z, Arithmetic::multiplyAdd(z, tables::kArcSineSeries[2], tables::kArcSineSeries[1]), tables::kArcSineSeries[0]);
-    const double tail = Arithmetic::multiplyAdd(sigh * z, poly, sigl);
+    const double tail = Arithmetic::multiplyAdd(sig * z, poly, low);
 
     // T + g (asin c + asin sigma).
     double r0 = 0.0;
     double r1 = 0.0;
-    detail::twoSum(t0, subtract ? -sigh : sigh, r0, r1);
+    detail::twoSum(t0, subtract ? -s0 : s0, r0, r1);
     detail::fastTwoSum(r0, r1 + (t1 + (subtract ? -tail : tail)), hi, lo);
     return true;
 }
