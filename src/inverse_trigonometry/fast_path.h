@@ -212,6 +212,13 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& h
     if (em < -1000) {
         return Fast::kAccurate;
     }
+    // The table point c for q = n / m, from the quotient of the operands as
+    // given, so that the division need not wait for the scaling: it is the
+    // same rounded quotient as the scaled operands' (the exact ratio is the
+    // same and at least 2^-81, a normal number), and below d = -80, where n
+    // is taken as 0 below, q < 2^-79 gives c = 0 either way.
+    double c = 0.0;
+    const double* row = tablePoint(octant.n / octant.m, c);
     double n = d < -80 ? 0.0 : octant.n;
     double m = octant.m;
     if (em > 1000) {
@@ -223,9 +230,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& h
     n *= scale;
     m *= scale;
 
-    // The table point c for n / m, and t = (n - c m) / (m + c n).
-    double c = 0.0;
-    const double* row = tablePoint(n / m, c);
+    // t = (n - c m) / (m + c n).
     double p1 = 0.0;
     double e1 = 0.0;
     Arithmetic::exactProduct(Arithmetic::factor(c), Arithmetic::factor(m), p1, e1);
