@@ -11,9 +11,10 @@ comment naming its group, with hi + lo the exact |atan2(y, x)| as a
 double-double (within 2^-105 relatively; 0 for the special values), against
 which the tests hold the fast path's approximation to its bound; arcTangent(y) is arcTangent2(y, 1) (the rows with x = 1).
 hard is 1 where the exact value lies within 2^-71 (relative) of a rounding
-midpoint: the fast path's rounding test, with its bound of 2^-69 and an
-approximation within 2^-69.56, must hand such a pair on (it declines
-whenever the distance is below (2^-69 - 2^-69.56) |v|, about 2^-70.6 |v|),
+midpoint: the fast paths' rounding test, with its bound of 2^-69 and an
+approximation within 2^-69.56 (each fast path's bound is at least that
+tight), must hand such a pair on (it declines whenever the distance is below
+(2^-69 - 2^-69.56) |v|, about 2^-70.6 |v|),
 and the first accurate level settle it. A rounding test with a looser
 bound accepts some of them.
 
