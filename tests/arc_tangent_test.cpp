@@ -56,6 +56,10 @@ TEST(ArcTangent, CasesAreCorrectlyRounded)
         }
         for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
             EXPECT_SAME_BITS(e.arcTangent2(c.y, c.x), c.expected) << e.name;
+            if (c.x == 1.0) {
+                int path = -1;
+                EXPECT_SAME_BITS(e.arcTangentTraced(c.y, path), c.expected) << e.name;
+            }
         }
     }
 }
@@ -153,6 +157,12 @@ TEST(ArcTangentPaths, HardPairsReachTheAccuratePathWhichSettlesThem)
             if (c.hard != 0) {
                 EXPECT_TRUE(path == paths::kExactQuotient || path == paths::kAccurate) << e.name << " " << path;
             }
+            if (c.x == 1.0) {  // arcTangent's own fast path, where it applies, hands it on too
+                EXPECT_SAME_BITS(e.arcTangentTraced(c.y, path), c.expected) << e.name;
+                if (c.hard != 0) {
+                    EXPECT_EQ(path, paths::kAccurate) << e.name;
+                }
+            }
         }
         for (const int words : {8, 16, 32}) {
             double result = 0.0;
@@ -189,6 +199,71 @@ TEST(ArcTangentPaths, FastApproximationWithinItsBound)
     EXPECT_GE(applied, std::size_t{500});
 }
 
+// The same for arcTangent's own fast path, on the rows with x = 1 in its
+// range [2^-27, 16).
+TEST(ArcTangentPaths, OneArgumentFastApproximationWithinItsBound)
+{
+    std::size_t applied = 0;
+    for (const Case& c : kCases) {
+        if (c.x != 1.0 || !finiteAndNonzero(c.y)) {
+            continue;
+        }
+        SCOPED_TRACE(testsupport::describe(c.y));
+        for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+            double hi = 0.0;
+            double lo = 0.0;
+            const double magnitude = c.y < 0 ? -c.y : c.y;
+            ASSERT_EQ(e.fastArcTangent(c.y, hi, lo), magnitude >= 0x1p-27 && magnitude < 16.0) << e.name;
+            if (magnitude < 0x1p-27 || magnitude >= 16.0) {
+                continue;
+            }
+            ++applied;
+            const double error = (hi - c.high) + (lo - c.low);
+            EXPECT_LE(error < 0 ? -error : error, c.high * 0x1.6a09e667f3bcdp-70) << e.name;  // 2^-69.5
+        }
+    }
+    EXPECT_GE(applied, std::size_t{100});
+}
+
+// arcTangent's paths at its thresholds: x itself below 2^-27, its own fast
+// path up to 16 (c = 0 below 2^-9, a table point from there), and
+// arcTangent2(x, 1)'s from 16 on.
+TEST(ArcTangentPaths, OneArgumentThresholdsChooseThePath)
+{
+    const struct {
+        double x;
+        bool own;  // arcTangent's own fast path applies
+        int path;  // kFast: the fast path, or an accurate level if it declines
+    } cases[] = {
+        {0x1.fffffffffffffp-28, false, paths::kDirect},
+        {-0x1p-27, true, paths::kFast},
+        {0x1.fffffffffffffp-10, true, paths::kFast},
+        {0x1p-9, true, paths::kFast},
+        {0x1.fffffffffffffp-1, true, paths::kFast},
+        {0x1.fffffffffffffp+3, true, paths::kFast},
+        {-0x1.fffffffffffffp+3, true, paths::kFast},
+        {16.0, false, paths::kFast},
+        {-0x1p+1000, false, paths::kFast},
+        {kInf, false, paths::kDirect},
+        {kNaN, false, paths::kDirect},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testsupport::describe(c.x));
+        for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+            double hi = 0.0;
+            double lo = 0.0;
+            EXPECT_EQ(e.fastArcTangent(c.x, hi, lo), c.own) << e.name;
+            int path = -1;
+            e.arcTangentTraced(c.x, path);
+            if (c.path == paths::kFast) {
+                EXPECT_TRUE(path == paths::kFast || path >= paths::kAccurate) << e.name << " " << path;
+            } else {
+                EXPECT_EQ(path, c.path) << e.name;
+            }
+        }
+    }
+}
+
 // The accurate levels' rounding test looks at both ends of the bound: a
 // number within errorUnits of the midpoint between 1.5 and its successor,
 // on either side, is not settled; one unit farther it is, to the double on
@@ -217,7 +292,8 @@ TEST(ArcTangentPaths, AccurateRoundingTestSeesBothEnds)
 }
 
 // The fast path settles nearly every pair: on 100,000 random pairs over
-// [-100, 100]^2 and 100,000 arguments in [-10, 10], at most 1 in 5,000 goes
+// [-100, 100]^2 and 100,000 arguments of arcTangent in [-10, 10] (its own
+// fast path), at most 1 in 5,000 goes
 // on (an always-declining rounding test fails here), and none of those the
 // fast path rounds wrongly (its result, where it settles, is the accurate
 // path's).
@@ -234,7 +310,7 @@ TEST(ArcTangentPaths, FastPathSettlesNearlyEverything)
             const double y = i < kCount ? square(random) : line(random);
             const double x = i < kCount ? square(random) : 1.0;
             int path = -1;
-            const double result = e.arcTangent2Traced(y, x, path);
+            const double result = i < kCount ? e.arcTangent2Traced(y, x, path) : e.arcTangentTraced(y, path);
             if (path != paths::kFast) {
                 ++declined;
             } else if (i % 50 == 0) {

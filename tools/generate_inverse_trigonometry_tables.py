@@ -9,9 +9,10 @@ import mpmath
 
 mpmath.mp.prec = 4000
 
-FAST_STEPS = 256  # the fast path's table: atan(i / 256), i = 0 .. 256
 ACCURATE_STEPS = 64  # the accurate path's table: atan(i / 64), i = 0 .. 64
 ACCURATE_WORDS = 33  # the widest accurate level uses 32 words of fraction
+SINE_STEPS = 512  # the arcsine's fast table: c = j / 512 for j = 0 .. 362 (c <= 1/sqrt 2)
+SINE_ROWS = 363
 
 
 def fraction_words(value, count):
@@ -58,13 +59,33 @@ def main():
     add("constexpr double kSeries[3] = {" + ", ".join(float(mpmath.mpf(c)).hex() for c in
                                                   (mpmath.mpf(-1) / 3, mpmath.mpf(1) / 5, mpmath.mpf(-1) / 7)) + "};")
     add("")
-    add(f"// Row i: atan(i / {FAST_STEPS}) as hi + lo, hi the nearest double and lo the")
-    add("// nearest double to the rest (relative error below 2^-106; row 0 is 0).")
-    add(f"constexpr double kArcTangentSteps[{FAST_STEPS + 1}][2] = {{")
-    for i in range(FAST_STEPS + 1):
-        hi, lo = double_double(mpmath.atan(mpmath.mpf(i) / FAST_STEPS))
+    add("// The fast paths' table: row 0 is atan 0; row 1 + 256 (e + 9) + k holds")
+    add("// atan(2^e (1 + k / 256)) for e = -9 .. 3 and k = 0 .. 255, and the last row")
+    add("// atan 16; each as hi + lo (relative error below 2^-106).")
+    rows = 13 * 256 + 2
+    add(f"constexpr double kArcTangentPoints[{rows}][2] = {{")
+    add("    {0x0.0p+0, 0x0.0p+0},")
+    for r in range(rows - 1):
+        hi, lo = double_double(mpmath.atan(mpmath.mpf(2) ** (r // 256 - 9) * (1 + mpmath.mpf(r % 256) / 256)))
         add(f"    {{{hi.hex()}, {lo.hex()}}},")
     add("};")
+    add("")
+    add(f"// The arcsine's fast table, row j for c = j / {SINE_STEPS} (j = 0 .. {SINE_ROWS - 1}, c below 1/sqrt 2):")
+    add("// sqrt(1 - c^2) and asin(c), each as hi + lo, hi the nearest double and lo the")
+    add("// nearest double to the rest (relative error below 2^-106; row 0 is 1, 0, 0, 0).")
+    add(f"constexpr double kArcSineSteps[{SINE_ROWS}][4] = {{")
+    for j in range(SINE_ROWS):
+        c = mpmath.mpf(j) / SINE_STEPS
+        root = double_double(mpmath.sqrt(1 - c * c))
+        angle = double_double(mpmath.asin(c))
+        add(f"    {{{root[0].hex()}, {root[1].hex()}, {angle[0].hex()}, {angle[1].hex()}}},")
+    add("};")
+    add("")
+    add("// The arcsine's fast series: asin s = s + s * z * (kArcSineSeries[0] + z *")
+    add("// (kArcSineSeries[1] + z * kArcSineSeries[2])) + ..., z = s^2: 1/6, 3/40 and 5/112,")
+    add("// each the nearest double.")
+    add("constexpr double kArcSineSeries[3] = {" + ", ".join(float(mpmath.mpf(a) / b).hex() for a, b in
+                                                        ((1, 6), (3, 40), (5, 112))) + "};")
     add("")
     add(f"// Row i: atan(i / {ACCURATE_STEPS}) in fixed point, word n holding bits 32n + 1 to")
     add("// 32n + 32 after the binary point (truncated; every value is below 1).")

@@ -1,6 +1,7 @@
 // Correctly rounded arctangent: arcTangent2(y, x) and arcTangent(x) =
-// arcTangent2(x, 1); and arcSine and arcCosine through them, as atan2 of x
-// and sqrt(1 - x^2) (fast_path.h, arcSineWith).
+// arcTangent2(x, 1); and arcSine and arcCosine, with a fast path of their
+// own (fast_path.h, fastArcSine) and the accurate path through atan2 of x and
+// sqrt(1 - x^2).
 //
 // Outline (Ziv's strategy, as for the sine and cosine):
 // 1. Direct: NaN, infinities and zeros (the special values of
@@ -10,10 +11,12 @@
 // 3. The exact quotient's path, in the first octant when q < 2^-63: there
 //    atan(q) lies so close below q that the bits of q decide the rounding
 //    (accurate.cpp), subnormal results included.
-// 4. Fast path: q in double-double, reduced by the table of atan(i / 256) to
-//    t = (q - c) / (1 + q c), a short series of atan t, the base added, all
-//    in double-double; kept when its proven error bound (relative 2^-69.5,
-//    tested as 2^-69) cannot change the rounding.
+// 4. Fast path: the table point c nearest q (9 significant bits), t = (n -
+//    c m) / (m + c n) in double-double, a short series of atan t, atan c
+//    from the table and the base added, all in double-double; kept when
+//    its proven error bound (relative 2^-69.99, tested as 2^-69) cannot
+//    change the rounding. arcTangent has one of its own below 16, with the
+//    table point c nearest x itself (fast_path.h, fastArcTangent).
 // 5. Accurate path (accurate.cpp): the same reduction with exact integers
 //    and the series in fixed point at 256, 512 and then 1024 bits, with an
 //    error counted in units of the last bit and an exact rounding test.
@@ -50,6 +53,16 @@ double arcTangent2TracedPlain(double y, double x, int& path)
 bool fastArcTangent2Plain(double y, double x, double& hi, double& lo)
 {
     return inverse_trigonometry::fastArcTangent2With<PlainArithmetic>(y, x, hi, lo);
+}
+
+double arcTangentTracedPlain(double x, int& path)
+{
+    return inverse_trigonometry::arcTangentWith<PlainArithmetic>(x, path);
+}
+
+bool fastArcTangentPlain(double x, double& hi, double& lo)
+{
+    return inverse_trigonometry::fastArcTangent<PlainArithmetic>(x, hi, lo);
 }
 
 double arcSineTracedPlain(double x, int& path)
@@ -93,7 +106,8 @@ double arcTangent(double x)
     if (detail::magnitude(x) < 0x1p-27) {
         return x;
     }
-    return arcTangent2(x, 1.0);
+    int path = 0;
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcTangentTraced, x, path);
 }
 
 namespace arc_tangent_paths {
@@ -106,6 +120,16 @@ double arcTangent2Traced(double y, double x, int& path)
 bool fastArcTangent2(double y, double x, double& hi, double& lo)
 {
     return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::fastArcTangent2, y, x, hi, lo);
+}
+
+double arcTangentTraced(double x, int& path)
+{
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcTangentTraced, x, path);
+}
+
+bool fastArcTangent(double x, double& hi, double& lo)
+{
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::fastArcTangent, x, hi, lo);
 }
 
 double arcSineTraced(double x, int& path)

@@ -17,16 +17,12 @@
 namespace geometry {
 namespace inverse_trigonometry {
 
-// The point's octant: n <= m, both finite and positive. For arcSine and
-// arcCosine one of them is the double-double square root sqrt(1 - x^2),
-// with its low part in nLow or mLow (0 otherwise).
+// The point's octant: n <= m, both finite and positive.
 struct Octant {
     double n;
     double m;
     bool swapped;    // |y| > |x|: n = |x|
     bool xNegative;  // the sign bit of x
-    double nLow = 0.0;
-    double mLow = 0.0;
 };
 
 // The exact quotient's path, for the first octant (|y| <= |x|, x > 0) when
@@ -61,6 +57,8 @@ namespace trigonometry {
 double arcTangent2Plain(double y, double x);
 double arcTangent2TracedPlain(double y, double x, int& path);
 bool fastArcTangent2Plain(double y, double x, double& hi, double& lo);
+double arcTangentTracedPlain(double x, int& path);
+bool fastArcTangentPlain(double x, double& hi, double& lo);
 double arcSineTracedPlain(double x, int& path);
 double arcCosineTracedPlain(double x, int& path);
 bool fastArcSinePlain(double x, bool cosine, double& hi, double& lo);
@@ -68,6 +66,8 @@ bool fastArcSinePlain(double x, bool cosine, double& hi, double& lo);
 double arcTangent2Fused(double y, double x);
 double arcTangent2TracedFused(double y, double x, int& path);
 bool fastArcTangent2Fused(double y, double x, double& hi, double& lo);
+double arcTangentTracedFused(double x, int& path);
+bool fastArcTangentFused(double x, double& hi, double& lo);
 double arcSineTracedFused(double x, int& path);
 double arcCosineTracedFused(double x, int& path);
 bool fastArcSineFused(double x, bool cosine, double& hi, double& lo);
@@ -87,18 +87,28 @@ enum Path {
     kAccurate = 3        // fixed point; kAccurate + n for the n-th level (256, 512, 1024 bits)
 };
 
-// The bound the fast path's rounding test uses: its relative error is
-// proven below 2^-69.4 (arc_tangent.cpp, fastMagnitude).
+// The bound the fast paths' rounding test uses: their relative errors are
+// proven below 2^-69.5 (fast_path.h: fastMagnitude, fastArcTangent,
+// fastArcSine).
 constexpr double kFastErrorBound = 0x1p-69;
 
 // arcTangent2, and the path that gave it.
 double arcTangent2Traced(double y, double x, int& path);
 
 // The fast path alone, before its rounding test: |arcTangent2(y, x)| =
-// hi + lo within a relative 2^-69.4 (hi >= 0). False where the fast path
+// hi + lo within a relative 2^-69.99 (hi >= 0). False where the fast path
 // does not apply: the direct and exact-quotient cases, and max(|y|, |x|)
 // below 2^-1000.
 bool fastArcTangent2(double y, double x, double& hi, double& lo);
+
+// arcTangent, and the path that gave it: kDirect below 2^-27, kFast or
+// kAccurate + level for 2^-27 <= |x| < 16 (its own fast path), and
+// arcTangent2(x, 1)'s path elsewhere.
+double arcTangentTraced(double x, int& path);
+
+// arcTangent's own fast path alone, before its rounding test: |atan x| = hi
+// + lo within a relative 2^-69.57 for 2^-27 <= |x| < 16; false elsewhere.
+bool fastArcTangent(double x, double& hi, double& lo);
 
 // arcSine and arcCosine, and the path that gave each (kDirect, kFast or
 // kAccurate + level, as for arcTangent2).
@@ -106,7 +116,7 @@ double arcSineTraced(double x, int& path);
 double arcCosineTraced(double x, int& path);
 
 // The fast path of arcSine (cosine false) or arcCosine (true) alone, before
-// its rounding test: |result| = hi + lo within a relative 2^-69.55; false
+// its rounding test: |result| = hi + lo within a relative 2^-71.1; false
 // for the direct cases.
 bool fastArcSine(double x, bool cosine, double& hi, double& lo);
 

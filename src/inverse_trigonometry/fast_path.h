@@ -70,38 +70,104 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Octant octantOf(double y, double x)
 
 enum class Fast { kApproximated, kExactQuotient, kAccurate };
 
+// atan c + atan t = vh + vl for t = th + tl, |t| <= 2^-8.999 and |tl| <=
+// 6 u |th|, with atan c = row[0] + row[1] from a table: the series atan t =
+// th + th P + tl (1 - th^2), P = z (S0 + z (S1 + z S2)), z = th^2, and the
+// table's sum, whose error is counted in fastMagnitude (below) in units of
+// |t|: th + small within 2^-70.04 |t| of atan t, the sum's two roundings
+// below 2^-72.56 |t| each (and 2^-105 |s|), Fast2Sum exact.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE void seriesAndStep(double th, double tl, const double* row, double& vh, double& vl)
+{
+    const double z = th * th;
+    const double poly =
+        z * Arithmetic::multiplyAdd(z, Arithmetic::multiplyAdd(z, tables::kSeries[2], tables::kSeries[1]),
+                                    tables::kSeries[0]);
+    const double small = Arithmetic::multiplyAdd(th, poly, tl - tl * z);
+    double s = 0.0;
+    double se = 0.0;
+    detail::twoSum(row[0], th, s, se);
+    detail::fastTwoSum(s, se + (row[1] + small), vh, vl);
+}
+
+// n - q d exactly, where the caller knows it to be a double (the remainder
+// of the rounded quotient q = n / d): one fused multiply-add, rounding once,
+// in the fused arithmetic; Dekker's exact product, n - p exact by Sterbenz
+// (p is within a factor 2 of n), and the error term subtracted, in the plain
+// one. The same value either way.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE double quotientRemainder(double n, double q, double d)
+{
+    if constexpr (Arithmetic::kFused) {
+        return Arithmetic::multiplyAdd(-q, d, n);
+    }
+    double p = 0.0;
+    double e = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(q), Arithmetic::factor(d), p, e);
+    return (n - p) - e;
+}
+
+// t = n over d0 + dl as th + tl: th = n / d0 rounded, and tl = (rho - th
+// dl) (1 / d0) with rho = n - th d0 exactly (quotientRemainder) and the
+// reciprocal computed beside th, so that tl waits for one division only.
+// For |dl| <= 2 u d0 (u = 2^-53): |rho| <= u |th| d0, so the four roundings
+// of tl, of terms below 3.01 u |th|, the dropped terms of the quotient
+// beyond the first order in dl / d0 (below 4.1 u^2 |t|) and the one below
+// 2 u^3 leave th + tl within 15.2 u^2 |t| of t, with |tl| <= 3.02 u |th|.
+// (rho's terms stay far above 2^-1022 where |n| >= 2^-130.)
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE void reducedQuotient(double n, double d0, double dl, double& th, double& tl)
+{
+    th = n / d0;
+    const double inverse = 1.0 / d0;  // beside th, not after it
+    tl = Arithmetic::multiplyAdd(-th, dl, quotientRemainder<Arithmetic>(n, th, d0)) * inverse;
+}
+
+// The table point for 0 <= v < 16: v rounded to 9 significant bits, halves
+// up, 2^e (1 + k / 256), whose arctangent is row 1 + 256 (e + 9) + k of
+// kArcTangentPoints; 0 and row 0 below 2^-9. So |v - c| <= 2^(e - 9) for v
+// in [2^e, 2^(e+1)), and c is within a factor 2 of v (or 0).
+GEOMETRY_DETAIL_ALWAYS_INLINE const double* tablePoint(double v, double& c)
+{
+    const std::uint64_t rounded = (bitsOf(v) + (std::uint64_t{1} << 43)) >> 44;
+    const bool tiny = v < 0x1p-9;
+    c = tiny ? 0.0 : detail::fromBits(rounded << 44);
+    return tables::kArcTangentPoints[tiny ? 0 : rounded - (bitsOf(0x1p-9) >> 44) + 1];
+}
+
 // The exponents of n and m from their fields (a subnormal's counts as
 // -1023, above its own), and d = en - em: q = n / m < 2^(d + 1) always, and
 // q >= 2^(d - 1) when n is normal.
 //
 // The fast approximation hi + lo of atan2's magnitude, base +- atan(q), for
-// the octant. Its relative error is below 2^-69.5, with u = 2^-53:
+// the octant, with two divisions in sequence (the quotient for the table
+// point, then t) and the reciprocal beside the second. Its relative error is
+// below 2^-69.99, with u = 2^-53:
 //
 // - Scaling both by 2^-em (and 2^-100 first above 2^1000) is exact: m comes
 //   into [1, 2) and n, where d >= -80, to at least 2^-81. Below d = -80 (not
 //   the first octant, which the exact quotient's path has taken) n is taken
 //   as 0: atan q < 2^-79 against a result of at least pi/4, a relative
 //   2^-79.6.
-// - q = qh + ql, for n + nl over m + ml (the low parts 0 for arcTangent2;
-//   for arcSine and arcCosine one operand is a double-double square root,
-//   |nl| <= u n, |ml| <= u m, and the high parts below 2^996 stay unscaled
-//   there): qh = n / m rounded, r = n - qh m exact (p = qh m rounded lies
-//   within a factor 2 of n, Sterbenz; the remainder of a rounded quotient is
-//   a double), ql = ((r + nl) - qh ml) / m: the four roundings, of terms
-//   below 2.01 u, u, 3.02 u and 3.03 u of qh m (or qh), and m in place of
-//   m + ml, leave it within 12.1 u^2 q of q (within u^2 q, the division's
-//   rounding alone, when the low parts are 0).
-// - c = i / 256, i = round(256 qh) <= 256 (halves up): |qh - c| <= 2^-9, so
-//   qh - c is exact (Sterbenz, c >= 2^-8) and q - c = nh + nl exactly
-//   (TwoSum). 1 + q c: c qh exact (Dekker), 1 + p2 exact (Fast2Sum, p2 <= 1),
-//   the three roundings of the rest (c ql, e2 + it, d1 + that, each below
-//   u^2, 2 u^2, 4 u^2) within 7 u^2 of it, which is at least 1.
-// - t = th + tl: th = nh / dh rounded, nh - th dh exact as above, and the
-//   four roundings of tl = ((rho + nl) - th dl) / dh, of terms below 4u |th|
-//   and 2u |th| (dl <= 2u), with dh in place of dh + dl: within 24 u^2 |t|.
-//   With the denominator's 7 u^2 and q's error (dt/dq = (1 + c^2) / (1 +
-//   q c)^2 <= 2): |t~ - t| <= 31 u^2 |t| + 24.2 u^2; for i = 0 the quotient
-//   is q itself, t~ = qh + ql. |t| <= 2^-8.999.
+// - The table point c for qh = n / m rounded (tablePoint): atan q = atan c
+//   + atan t with t = (q - c) / (1 + q c) = (n - c m) / (m + c n) exactly,
+//   so qh's rounding only chooses c. For qh in [2^e, 2^(e+1)) (e <= -1, or
+//   qh = 1 = c), |q - c| <= 2^(e - 9) + u q, so |t| <= 2^-9 q (1 + 2^-43),
+//   at most 2^-8.65 of atan q >= pi/4 q; below 2^-9, c = 0 and t = q <=
+//   2^-8.999.
+// - nc = n - c m exactly: c m = p1 + e1 exactly, n - p1 exact (Sterbenz: c
+//   is within 2^-8.99 of q, relatively), and n - c m is a double, so the
+//   subtraction of e1 is exact too: with 2^ec the power of two at or below
+//   c, c is a multiple of 2^(ec - 8), m in [1, 2) of 2^-52 and n (at least
+//   q, so at least 2^(ec - 1)) of 2^(ec - 53), so n - c m is a multiple of
+//   2^(ec - 60) below 2^(ec - 8) (1 + 2^-43) in magnitude. d0 + d1 = m +
+//   p2 exactly (Fast2Sum: p2 = c n rounded, at most m, since c <= 1 and n
+//   <= m), dl = d1 + e2 rounded: |dl| <= 2 u d0 and d0 + dl within 2 u^2 of
+//   D = m + c n, relatively. (For c = 0 all of it is exact: nc = n, d0 = m,
+//   dl = 0.) The products' factors stay above 2^-9 and below 2 (or are 0),
+//   so no half's product comes near 2^-1022.
+// - t = th + tl (reducedQuotient): within 15.2 u^2 |t| of nc / (d0 + dl),
+//   with D's 2 u^2: |t~ - t| <= 17.3 u^2 |t|, |tl| <= 3.02 u |th|.
 // - atan t~ = th + th f(th^2) + tl (1 - th^2) + O(tl th^4), f(w) = -w/3 +
 //   w^2/5 - w^3/7 + ...: the terms from t^9/9 on are below 2^-75.1 |t|
 //   (t^8 / 9 <= 2^-71.99 / 9), and tl th^4 below 2^-89 |t|.
@@ -112,16 +178,16 @@ enum class Fast { kApproximated, kExactQuotient, kAccurate };
 //   P within 3.752 u |P| <= 2^-70.66 of f(th^2) (|P| <= 2^-19.57). th P
 //   rounds within 2^-72.57 |t|, small = (tl - tl z) + th P within 2^-72.56
 //   |t| (the rest below 2^-106 |t|). So th + small is within 2^-70.04 |t|
-//   of atan t~, and of atan t with 2^-75.1 |t| and t's error.
+//   of atan t~, and of atan t with 2^-75.1 |t| and t's error (2^-101.9 |t|).
 // - With the table's atan c = Ah + Al (2^-106 relative): s + se = Ah + th
 //   exactly (TwoSum), tail = se + (Al + small) in two roundings, below
-//   2^-72.56 |t| each (and 2^-105 |s|); Fast2Sum exact. Where i >= 1,
-//   atan q >= 2^-9 (1 - 2^-17) >= |t| / 1.0007, so the sum, 2^-70.04 +
-//   2 * 2^-72.56 + 2^-75.1 of |t| and 2^-92.3 from t's error, is below
-//   2^-69.57 of the result; for i = 0 (no table, tail = small) 2^-70.0.
+//   2^-72.56 |t| each (and 2^-105 |s|); Fast2Sum exact. Where c != 0, |t|
+//   is at most 2^-8.65 of atan q, so the sum, 2^-70.04 + 2 * 2^-72.56 +
+//   2^-75.1 of |t|, is below 2^-78 of the result, with the table's and the
+//   sum's 2^-105 below 2^-104; for c = 0 (no table, tail = small) 2^-70.0.
 // - The base B = pi/2 or pi (2^-107 relative) plus or minus v = vh + vl:
 //   TwoSum, then two roundings below 8 u^2 of the result, which is at
-//   least v and B / 2, so v's relative error stays 2^-69.57 of it.
+//   least v and B / 2, so v's relative error stays 2^-70.0 of it.
 //
 // The fused arithmetic computes the same exact products (one multiply and
 // one fused multiply-add each; the zero signs they may differ in reach only
@@ -130,11 +196,11 @@ enum class Fast { kApproximated, kExactQuotient, kAccurate };
 // u (|a b| + |c|), where the plain order rounds the product and the sum, so
 // every term of the proof above is at most what it was.
 //
-// In all, below 2^-69.56: the rounding test uses 2^-69
+// In all, below 2^-69.99: the rounding test uses 2^-69
 // (arc_tangent_paths::kFastErrorBound), the margin covering |hi| in place of
 // the exact magnitude. No operand reaches split's limit of 2^996 (all are
 // below 2), and no product of halves comes near 2^-1022 (the smallest
-// operand is t, at least 2^-81 for i = 0; for i >= 1 at least 2^-130 or 0).
+// operand is t, at least 2^-81 for c = 0; otherwise at least 2^-130 or 0).
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& hi, double& lo)
 {
@@ -146,65 +212,41 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& h
     if (em < -1000) {
         return Fast::kAccurate;
     }
+    // The table point c for q = n / m, from the quotient of the operands as
+    // given, so that the division need not wait for the scaling: it is the
+    // same rounded quotient as the scaled operands' (the exact ratio is the
+    // same and at least 2^-81, a normal number), and below d = -80, where n
+    // is taken as 0 below, q < 2^-79 gives c = 0 either way.
+    double c = 0.0;
+    const double* row = tablePoint(octant.n / octant.m, c);
     double n = d < -80 ? 0.0 : octant.n;
-    double nLow = d < -80 ? 0.0 : octant.nLow;
     double m = octant.m;
-    double mLow = octant.mLow;
     if (em > 1000) {
         n *= 0x1p-100;
-        nLow *= 0x1p-100;
         m *= 0x1p-100;
-        mLow *= 0x1p-100;
         em -= 100;
     }
     const double scale = powerOfTwo(-em);
     n *= scale;
-    nLow *= scale;
     m *= scale;
-    mLow *= scale;
 
-    // q = qh + ql.
-    const double qh = n / m;
-    double p = 0.0;
-    double e = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(qh), Arithmetic::factor(m), p, e);
-    const double ql = ((((n - p) - e) + nLow) - qh * mLow) / m;
-
-    // t = (q - c) / (1 + q c).
-    const int i = (static_cast<int>(qh * 512.0) + 1) >> 1;  // round(256 qh), exactly
-    const double c = static_cast<double>(i) * 0x1p-8;
-    double nh = 0.0;
-    double nl = 0.0;
-    detail::twoSum(qh - c, ql, nh, nl);
+    // t = (n - c m) / (m + c n).
+    double p1 = 0.0;
+    double e1 = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(c), Arithmetic::factor(m), p1, e1);
+    const double nc = (n - p1) - e1;  // n - c m, exactly
     double p2 = 0.0;
     double e2 = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(c), Arithmetic::factor(qh), p2, e2);
+    Arithmetic::exactProduct(Arithmetic::factor(c), Arithmetic::factor(n), p2, e2);
     double d0 = 0.0;
     double d1 = 0.0;
-    detail::fastTwoSum(1.0, p2, d0, d1);
-    double dh = 0.0;
-    double dl = 0.0;
-    detail::fastTwoSum(d0, d1 + (e2 + c * ql), dh, dl);
-    const double th = nh / dh;
-    double p3 = 0.0;
-    double e3 = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(th), Arithmetic::factor(dh), p3, e3);
-    const double rho = (nh - p3) - e3;
-    const double tl = ((rho + nl) - th * dl) / dh;
-
-    // atan t = th + small, and atan c + atan t = vh + vl.
-    const double z = th * th;
-    const double poly =
-        z * Arithmetic::multiplyAdd(z, Arithmetic::multiplyAdd(z, tables::kSeries[2], tables::kSeries[1]),
-                                    tables::kSeries[0]);
-    const double small = Arithmetic::multiplyAdd(th, poly, tl - tl * z);
-    const double* row = tables::kArcTangentSteps[i];
-    double s = 0.0;
-    double se = 0.0;
-    detail::twoSum(row[0], th, s, se);
+    detail::fastTwoSum(m, p2, d0, d1);
+    double th = 0.0;
+    double tl = 0.0;
+    reducedQuotient<Arithmetic>(nc, d0, d1 + e2, th, tl);
     double vh = 0.0;
     double vl = 0.0;
-    detail::fastTwoSum(s, se + (row[1] + small), vh, vl);
+    seriesAndStep<Arithmetic>(th, tl, row, vh, vl);
     if (!octant.swapped && !octant.xNegative) {
         hi = vh;
         lo = vl;
@@ -222,6 +264,57 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& h
     detail::twoSum(baseHigh, sh, s2, e4);
     detail::fastTwoSum(s2, e4 + (baseLow + sl), hi, lo);
     return Fast::kApproximated;
+}
+
+// arcTangent's own fast path, for 2^-27 <= |x| < 16 (false elsewhere):
+// |atan x| = hi + lo with one division, where arcTangent2(x, 1) would take
+// the quotient x / 1 or 1 / x first. atan |x| = atan c + atan t with t =
+// (|x| - c) / (1 + |x| c) for the table point c = |x| rounded to 9
+// significant bits, halves up, 2^e (1 + k / 256) (kArcTangentPoints), or
+// c = 0 below 2^-9. Relative error, u = 2^-53:
+//
+// - n = |x| - c is exact: c = 0, or c within a factor 2 of |x| (Sterbenz).
+//   For |x| in [2^e, 2^(e+1)), |n| <= 2^(e - 9): below 1, |t| <= |n| <=
+//   2^-9 |x|, at most 2^-8.65 of atan |x| >= pi/4 |x|; from 1, 1 + |x| c >=
+//   2^(2e), so |t| <= 2^(-e - 9) <= 2^-9 against atan |x| >= pi/4. Below
+//   2^-9, t = |x| <= 2^-9.
+// - D = 1 + |x| c: the exact product p + e, 1 + p = d0 + d1 (Fast2Sum, the
+//   larger of 1 and p first), dl = d1 + e rounded: |dl| <= 2 u d0 and d0 +
+//   dl within 2 u^2 of D, relatively (d0 is left unnormalized: the division
+//   need not wait for the sum of the low parts).
+// - t = th + tl (reducedQuotient; |n| >= ulp|x| >= 2^-79 or n = 0): within
+//   15.2 u^2 |t| of n / (d0 + dl), so within 17.3 u^2 |t| of t, and |tl| <=
+//   3.02 u |th|; for c = 0, t = |x| exactly (th = |x|, tl = 0).
+// - The series and the table's sum (seriesAndStep) as counted in
+//   fastMagnitude, in units of |t|: for c = 0 (no table) the bound there
+//   for c = 0, 2^-70.0 of the result; elsewhere (2^-70.04 + 2 * 2^-72.56 +
+//   2^-75.1) |t| plus t's own error and the table's 2^-106 and 2^-105, with
+//   |t| at most 2^-8.65 of the result: below 2^-77.
+//
+// The fused arithmetic: the same exact products, and seriesAndStep's
+// fused steps as in fastMagnitude. The rounding test uses kFastErrorBound,
+// 2^-69.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent(double x, double& hi, double& lo)
+{
+    const double ax = magnitude(x);
+    if (!(ax < 16.0 && ax >= 0x1p-27)) {
+        return false;  // NaN too
+    }
+    double c = 0.0;
+    const double* row = tablePoint(ax, c);
+    const double n = ax - c;
+    double p = 0.0;
+    double e = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(ax), Arithmetic::factor(c), p, e);
+    double d0 = 0.0;
+    double d1 = 0.0;
+    detail::fastTwoSum(p > 1.0 ? p : 1.0, p > 1.0 ? 1.0 : p, d0, d1);  // 1 + p, the larger first
+    double th = 0.0;
+    double tl = 0.0;
+    reducedQuotient<Arithmetic>(n, d0, d1 + e, th, tl);
+    seriesAndStep<Arithmetic>(th, tl, row, hi, lo);
+    return true;
 }
 
 // The fast path alone (arc_tangent_paths::fastArcTangent2).
@@ -259,6 +352,31 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangent2With(double y, double x, int& pa
         return withSign(hi, negative);
     }
     path = arc_tangent_paths::kAccurate + accurateValue(octant, result);
+    return withSign(result, negative);
+}
+
+// arcTangent and the path that gave it: x itself below 2^-27 (the public
+// function's reason), the fast path above, and arcTangent2(x, 1) from 16
+// on and for NaN and the infinities.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
+{
+    if (magnitude(x) < 0x1p-27) {
+        path = arc_tangent_paths::kDirect;
+        return x;
+    }
+    double hi = 0.0;
+    double lo = 0.0;
+    if (!fastArcTangent<Arithmetic>(x, hi, lo)) {
+        return arcTangent2With<Arithmetic>(x, 1.0, path);
+    }
+    const bool negative = signBit(x);
+    if (trigonometry::roundingIsSettledWithin(hi, lo, arc_tangent_paths::kFastErrorBound)) {
+        path = arc_tangent_paths::kFast;
+        return withSign(hi, negative);
+    }
+    double result = 0.0;
+    path = arc_tangent_paths::kAccurate + accurateValue(octantOf(x, 1.0), result);
     return withSign(result, negative);
 }
 
@@ -312,17 +430,75 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void cosineOfArcSine(double ax, double& sh, double
 // it: the direct cases (NaN and |x| > 1 give NaN; arcSine(x) = x below
 // 2^-26, where x^3/6 is below a sixth of 2^-52 |x|, under half the gap
 // above |x|; arcSine(+-1) = +-pi/2, arcCosine(1) = +0, arcCosine(-1) = pi,
-// arcCosine(+-0) = pi/2, each the nearest double), then atan2 of x and
-// s = sqrt(1 - x^2) = sh + sl through the fast path: arcSine = sign(x)
-// atan2(|x|, s), arcCosine = atan2(s, x). s's error moves the angle by at
-// most |x| times it (the derivative in s is -+x / (x^2 + s^2), x^2 + s^2 =
-// 1), a relative 5 u^2 of the result (it is at least |x| for arcSine, at
-// least s for arcCosine, and above 1 where x^2 < 1/2): with the fast path's
-// 2^-69.56 (q's own error counted there with the low part), below 2^-69.55.
-// Then the accurate path (accurate.cpp).
-// The octant of atan2(|x|, s) (arcSine) or atan2(s, x) (arcCosine) with
-// s = sh + sl, and the fast approximation of its magnitude: false for the
-// direct cases (below).
+// arcCosine(+-0) = pi/2, each the nearest double), then the fast path
+// below, then the accurate path (accurate.cpp).
+//
+// The fast path. With s = sqrt(1 - x^2) (cosineOfArcSine), let a be the
+// smaller of |x| and s and b the larger: a = |x|, b = s where |x| <= K, the
+// double nearest 1/sqrt 2 (K is above it), and a = s, b = |x| above K, so
+// a <= 0.70711 either way. Then asin |x| = V for |x| <= K and pi/2 - V
+// above, V = asin a; and acos x = pi/2 -+ V for |x| <= K (the sign of x),
+// V for x > K and pi - V for x < -K. So each result is T + g V with a base
+// T of 0, pi/2 or pi and g = +-1. For the table point c = j / 512 nearest
+// a (j <= 362), V = asin c + delta with
+//   delta = asin sigma, sigma = sin(asin a - asin c) = a sqrt(1 - c^2) - c b,
+// since sqrt(1 - a^2) = b: no division, and the table's sqrt(1 - c^2) and
+// asin c (tables.h, kArcSineSteps) are double-doubles. Error, relative, with
+// u = 2^-53:
+//
+// - j = round(512 ah) (exactly, halves up), so |a - c| <= 2^-10 + 2^-53
+//   (the low part of a is below u a); the arcsine's slope is at most
+//   1 / sqrt(1 - 0.7072^2) = 1.41445 on the interval, so |delta| <= 2^-9.4996
+//   and |sigma| <= |delta|, sigma^2 <= 2^-18.999. And |sigma| <= 1.00001 V
+//   (j = 0: sigma = a <= V; j = 1: |a - c| <= a (1 + 2^-43) and the slope is
+//   1 + 2^-17; j >= 2: a >= 3 |a - c| (1 - 2^-43)).
+// - s = sh + sl within 4.9 u^2 (4.2 u^2 s above K): sigma moves by at most
+//   that (c <= 0.7071, sqrt(1 - c^2) <= 1), a relative 2^-91.5 of V for
+//   j >= 1 (V >= a >= 2^-10 (1 - 2^-43)); for j = 0, sigma = a, with the
+//   relative 4.2 u^2 of s where a = s.
+// - sigma = s0 + low, left unnormalized so that neither the series nor the
+//   sum waits for a TwoSum: a rh and c bh exact products (a and c are at
+//   least 2^-10 for j >= 1, so no half's product comes near 2^-1022; for
+//   j = 0 the factors are 1 and 0, exact in both arithmetics), their
+//   difference s0 + s1 by TwoSum (exact), the dropped al rl below 2^-106.5,
+//   the table's error below 2^-106.5 and the six roundings of the low parts'
+//   sum low (terms below 2^-52.5) within 2^-102.4 in all: with s's error,
+//   within 2^-101.5 absolutely, a relative 2^-91.4 of V (j >= 1). For
+//   j = 0, s0 = ah and low = al exactly. |low| <= u |s0| + 7.01 u a (the
+//   terms: u a, 2.0001 u a for c b and for c bl, u a for a rl and al r).
+//   sig = s0 + low rounded, within u |sigma| and that 2^-101.5 of sigma.
+// - asin sigma = sigma + sigma^3 (1/6 + 3/40 sigma^2 + 5/112 sigma^4) + R,
+//   |R| <= (35/1152) |sigma|^9 / (1 - sigma^2) <= 2^-81.03 |sigma| (the
+//   series' coefficients decrease).
+// - z = sig^2 rounded (u); P = S0 + z (S1 + z S2) with S the nearest
+//   doubles to 1/6, 3/40, 5/112 (|S0 - 1/6| <= 2^-56, a relative 0.75 u;
+//   z S1 + z^2 S2 is below 2^-22.7 of P, so the inner roundings and the
+//   coefficients' add below 0.01 u), and the last rounding: P within
+//   1.76 u of its value. cubic = (sig z) P: two roundings and z's, within
+//   4.76 u of sig^3 P, which is below 2^-21.58 |sigma|: 2^-72.33 |sigma|.
+//   sig in place of sigma in the cubic: the cubic's slope sigma^2/2 (1 +
+//   ...) times |sig - sigma|, below 2^-73 |sigma| (and 2^-121). tail = low
+//   + cubic rounds within u |tail| <= 2^-74.57 |sigma| + 2^-102 a. So s0 +
+//   tail is within 2^-72.33 + 2^-73 + 2^-74.57 + 2^-81.03 <= 2^-71.45 of
+//   |sigma| (and 2^-101 a) of delta.
+// - T + g asin c = t0 + t1: TwoSum (exact), t1 + (Tl + g rl) in two
+//   roundings of terms below 2 u (T + asin c) <= 6 u of the result (it is
+//   at least pi/4 where T != 0, and T + asin c <= 2.36; for T = 0 it is
+//   asin c exactly): 2^-103. Then t0 + g s0 = r0 + r1 (TwoSum), lo = r1 +
+//   (t1 + g tail) in two roundings below 2 u |tail| + 4 u^2 |result|:
+//   2^-73.57 |sigma| + 2^-101 a + 2^-104. Fast2Sum exact (|r0| is far above
+//   the rest).
+// - In all, with |sigma| <= 1.00001 of the result (T = 0) or below
+//   2^-9.4996 / (pi/4) of it, and a at most the result or below it times
+//   0.91: (2^-71.45 + 2^-73.57) 1.00001 + 2^-91 below 2^-71.1 of the
+//   result, |hi + lo|.
+//
+// The fused arithmetic computes the same exact products and fuses the two
+// Horner steps of P and (sig z) P + low: each fused a b + c rounds once,
+// within u |a b + c| <= u (|a b| + |c|), where the plain order rounds the
+// product and the sum, so every term above is at most what it was. The
+// rounding test uses kFastErrorBound, 2^-69, with a margin for |hi| in
+// place of the exact magnitude.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi, double& lo)
 {
@@ -330,25 +506,53 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
     double sh = 0.0;
     double sl = 0.0;
     cosineOfArcSine<Arithmetic>(ax, sh, sl);
-    Octant octant;
-    if (cosine) {
-        // atan2(s, x): swapped when s > |x|.
-        octant.swapped = sh > ax;
-        octant.xNegative = signBit(x);
-        octant.n = octant.swapped ? ax : sh;
-        octant.nLow = octant.swapped ? 0.0 : sl;
-        octant.m = octant.swapped ? sh : ax;
-        octant.mLow = octant.swapped ? sl : 0.0;
-    } else {
-        // atan2(|x|, s): swapped when |x| > s.
-        octant.swapped = ax > sh;
-        octant.xNegative = false;
-        octant.n = octant.swapped ? sh : ax;
-        octant.nLow = octant.swapped ? sl : 0.0;
-        octant.m = octant.swapped ? ax : sh;
-        octant.mLow = octant.swapped ? 0.0 : sl;
-    }
-    return fastMagnitude<Arithmetic>(octant, hi, lo) == Fast::kApproximated;
+    const bool large = ax > 0x1.6a09e667f3bcdp-1;  // K, the double nearest 1/sqrt 2
+    const double ah = large ? sh : ax;
+    const double al = large ? sl : 0.0;
+    const double bh = large ? ax : sh;
+    const double bl = large ? 0.0 : sl;
+    const int j = (static_cast<int>(ah * 1024.0) + 1) >> 1;  // round(512 ah), halves up, exactly; at most 362
+    const double* row = tables::kArcSineSteps[j];            // sqrt(1 - c^2), asin c
+    const double c = static_cast<double>(j) * 0x1p-9;
+
+    // The base T and the sign g (see above), and t0 + t1 = T + g asin c.
+    const bool negative = signBit(x);
+    const int base = cosine ? (large ? (negative ? 2 : 0) : 1) : (large ? 1 : 0);  // T = base * pi/2
+    const bool subtract = cosine ? (large ? negative : !negative) : large;
+    const double baseHigh = base == 0 ? 0.0 : (base == 1 ? tables::kHalfPi : tables::kPi);
+    const double baseLow = base == 0 ? 0.0 : (base == 1 ? tables::kHalfPiLow : tables::kPiLow);
+    const double angleHigh = subtract ? -row[2] : row[2];
+    const double angleLow = subtract ? -row[3] : row[3];
+    double t0 = 0.0;
+    double t1 = 0.0;
+    detail::twoSum(baseHigh, angleHigh, t0, t1);
+    t1 += baseLow + angleLow;
+
+    // sigma = a sqrt(1 - c^2) - c b = s0 + low.
+    double p1 = 0.0;
+    double e1 = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(ah), Arithmetic::factor(row[0]), p1, e1);
+    double p2 = 0.0;
+    double e2 = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(c), Arithmetic::factor(bh), p2, e2);
+    double s0 = 0.0;
+    double s1 = 0.0;
+    detail::twoSum(p1, -p2, s0, s1);
+    const double low = s1 + ((e1 - e2) + ((ah * row[1] + al * row[0]) - c * bl));
+    const double sig = s0 + low;
+
+    // asin sigma = s0 + tail.
+    const double z = sig * sig;
+    const double poly = Arithmetic::multiplyAdd(
+        z, Arithmetic::multiplyAdd(z, tables::kArcSineSeries[2], tables::kArcSineSeries[1]), tables::kArcSineSeries[0]);
+    const double tail = Arithmetic::multiplyAdd(sig * z, poly, low);
+
+    // T + g (asin c + asin sigma).
+    double r0 = 0.0;
+    double r1 = 0.0;
+    detail::twoSum(t0, subtract ? -s0 : s0, r0, r1);
+    detail::fastTwoSum(r0, r1 + (t1 + (subtract ? -tail : tail)), hi, lo);
+    return true;
 }
 
 // True for the direct cases of arcSine (cosine false) and arcCosine, with

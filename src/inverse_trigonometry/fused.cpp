@@ -31,6 +31,16 @@ GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool fastArcTangent2Fused(double y, double x,
     return inverse_trigonometry::fastArcTangent2With<FusedArithmetic>(y, x, hi, lo);
 }
 
+GEOMETRY_TRIGONOMETRY_FUSED_TARGET double arcTangentTracedFused(double x, int& path)
+{
+    return inverse_trigonometry::arcTangentWith<FusedArithmetic>(x, path);
+}
+
+GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool fastArcTangentFused(double x, double& hi, double& lo)
+{
+    return inverse_trigonometry::fastArcTangent<FusedArithmetic>(x, hi, lo);
+}
+
 GEOMETRY_TRIGONOMETRY_FUSED_TARGET double arcSineTracedFused(double x, int& path)
 {
     return inverse_trigonometry::arcSineWith<FusedArithmetic>(x, false, path);

@@ -36,6 +36,8 @@ Table findAvailable()
                                         trigonometry::arcTangent2Plain,
                                         trigonometry::arcTangent2TracedPlain,
                                         trigonometry::fastArcTangent2Plain,
+                                        trigonometry::arcTangentTracedPlain,
+                                        trigonometry::fastArcTangentPlain,
                                         trigonometry::arcSineTracedPlain,
                                         trigonometry::arcCosineTracedPlain,
                                         trigonometry::fastArcSinePlain};
@@ -54,6 +56,8 @@ Table findAvailable()
                                             trigonometry::arcTangent2Fused,
                                             trigonometry::arcTangent2TracedFused,
                                             trigonometry::fastArcTangent2Fused,
+                                            trigonometry::arcTangentTracedFused,
+                                            trigonometry::fastArcTangentFused,
                                             trigonometry::arcSineTracedFused,
                                             trigonometry::arcCosineTracedFused,
                                             trigonometry::fastArcSineFused};

@@ -27,10 +27,13 @@ struct Evaluation {
     bool (*quickSineCosine)(double radians, double& s, double& c);
     bool (*sineCosineSingle)(double radians, float& s, float& c);
     // The arctangent in the same arithmetic (inverse_trigonometry/arc_tangent.h):
-    // arcTangent2, its traced twin and the fast path alone.
+    // arcTangent2, its traced twin and the fast path alone; arcTangent's traced
+    // function and its own fast path; arcSine's and arcCosine's.
     double (*arcTangent2)(double y, double x);
     double (*arcTangent2Traced)(double y, double x, int& path);
     bool (*fastArcTangent2)(double y, double x, double& hi, double& lo);
+    double (*arcTangentTraced)(double x, int& path);
+    bool (*fastArcTangent)(double x, double& hi, double& lo);
     double (*arcSineTraced)(double x, int& path);
     double (*arcCosineTraced)(double x, int& path);
     bool (*fastArcSine)(double x, bool cosine, double& hi, double& lo);

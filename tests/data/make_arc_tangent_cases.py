@@ -11,9 +11,10 @@ comment naming its group, with hi + lo the exact |atan2(y, x)| as a
 double-double (within 2^-105 relatively; 0 for the special values), against
 which the tests hold the fast path's approximation to its bound; arcTangent(y) is arcTangent2(y, 1) (the rows with x = 1).
 hard is 1 where the exact value lies within 2^-71 (relative) of a rounding
-midpoint: the fast path's rounding test, with its bound of 2^-69 and an
-approximation within 2^-69.56, must hand such a pair on (it declines
-whenever the distance is below (2^-69 - 2^-69.56) |v|, about 2^-70.6 |v|),
+midpoint: the fast paths' rounding test, with its bound of 2^-69 and an
+approximation within 2^-69.56 (each fast path's bound is at least that
+tight), must hand such a pair on (it declines whenever the distance is below
+(2^-69 - 2^-69.56) |v|, about 2^-70.6 |v|),
 and the first accurate level settle it. A rounding test with a looser
 bound accepts some of them.
 
@@ -210,6 +211,19 @@ def main():
             steps.append((c, 1.0))
             steps.append((-c, -1.0))
     groups.append(("around the fast table's rounding points (i - 1/2) / 256", steps))
+
+    points = []
+    for e in (-9, -8, -5, -1, 0, 1, 3):
+        for k in (0, 1, 127, 255):
+            for d in (-1, 0, 1):
+                y = math.ldexp(1 + (k + 0.5) / 256, e)
+                y = y + d * math.ldexp(1.0, e - 52)
+                points.append((y, 1.0))
+                points.append((-y, 1.0))
+    for y in map(float.fromhex, ("0x1.fffffffffffffp-10", "0x1.f8p-10", "0x1.fffffffffffffp+3", "0x1.ff9p+3")):
+        points += [(y, 1.0), (-y, 1.0)]
+    groups.append(("arcTangent's own table: around its rounding points 2^e (1 + (k + 1/2) / 256), below 2^-9 "
+                   "and below 16", points))
 
     groups.append(("atan2: continued fractions of tan M, M a rounding midpoint, every octant",
                    hard_atan2(rng, 160)))
