@@ -230,6 +230,27 @@ TEST(Quaternion, FromMatrixTakesTheLargestDiagonalTermAndKeepsWNonNegative)
     }
 }
 
+// Blocks that need not be rotations (data/make_from_matrix_cases.py): with
+// unrelated elements every operand of the documented formulas shows in the
+// result, and so does the choice between equal candidates and the sign of
+// a half turn's zero w. The rest of the matrix is NaN: it is not read.
+TEST(Quaternion, FromMatrixFollowsItsDocumentedFormulasOnAnyBlock)
+{
+    const double cases[][13] = {
+#include "data/from_matrix_cases.inc"
+    };
+    for (const auto& c : cases) {
+        Matrix4 m;
+        for (int r = 0; r < 4; ++r) {
+            for (int k = 0; k < 4; ++k) {
+                m.m[r][k] = r < 3 && k < 3 ? c[3 * r + k] : kNaN;
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "diagonal " << c[0] << ", " << c[4] << ", " << c[8]);
+        expectQuaternion(Quaternion::fromMatrix(m), Quaternion(c[9], c[10], c[11], c[12]));
+    }
+}
+
 TEST(Quaternion, NormalizeDividesByTheNormAndReturnsIt)
 {
     // ((ww + xx) + yy) + zz = 10.64 here; (ww + xx) + (yy + zz) would give
