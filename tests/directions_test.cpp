@@ -72,11 +72,12 @@ TEST(QuaternionDirections, PinnedCases)
 
 TEST(QuaternionDirections, OnlyDirectionsMatter)
 {
-    // Scaling by powers of two is undone exactly, whatever the exponents.
+    // Scaling by powers of two is undone exactly, whatever the exponents:
+    // subnormal components too (2^-1070 keeps every bit of these).
     const Vector a(1, 2, 3), b(-1, 4, 0.125);
     const Quaternion fromTo = Quaternion::fromTo(a, b);
     const Quaternion look = Quaternion::lookRotation(a, b);
-    for (const double k : {0x1p-1000, 0x1p-60, 0x1p40, 0x1p1000}) {
+    for (const double k : {0x1p-1070, 0x1p-1000, 0x1p-60, 0x1p40, 0x1p1000}) {
         SCOPED_TRACE(k);
         expectQuaternion(Quaternion::fromTo(a * k, b), fromTo);
         expectQuaternion(Quaternion::fromTo(a, b * k), fromTo);

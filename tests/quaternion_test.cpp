@@ -67,6 +67,10 @@ TEST(Quaternion, FromAxisAngleTakesTheHalfAngle)
     // 2^-1074.
     const Quaternion huge = Quaternion::fromAxisAngle(1.0471975511965976, Vector(0x1p600, 0x1p600, 0x1.4p-473));
     EXPECT_SAME_BITS(huge.z, 0.0);
+    // A largest component of exactly 2^500 is still taken as it is: scaled
+    // by 2^-600, the third component would round on the subnormal grid.
+    expectQuaternion(Quaternion::fromAxisAngle(1.0, Vector(0x1p500, 0.0, 0x1.0000000000001p-450)),
+                     Quaternion::fromAxisAngle(1.0, Vector(1.0, 0.0, 0x1.0000000000001p-950)));
     for (const Quaternion& q : {Quaternion::fromAxisAngle(kInf, Vector(0.0, 0.0, 0.0)),
                                 Quaternion::fromAxisAngle(1.0, Vector(kNaN, 1.0, 0.0)),
                                 Quaternion::fromAxisAngle(kNaN, Vector(1.0, 0.0, 0.0))}) {
@@ -164,6 +168,12 @@ TEST(Quaternion, ToMatrixIsTheRotationOfAnyNonzeroNorm)
                           {0.32432432432432434, -0.56756756756756754, -0.75675675675675680},
                           {0.75675675675675680, -0.32432432432432434, 0.56756756756756754}};
     expectBlock(geometry::toMatrix(Quaternion(0.5, 0.5, -0.5, 1.25)), norm37);
+    // Each diagonal element is 1 - (a + b): (1 - a) - b gives another last bit
+    // in all three for this one.
+    const Block diagonalOrder = {{0.4240159441953163, -0.1185849526656701, -0.8978574987543597},
+                                 {-0.8978574987543597, -0.18485301444942692, -0.3996013951170902},
+                                 {-0.1185849526656701, 0.9755854509217738, -0.18485301444942692}};
+    expectBlock(geometry::toMatrix(Quaternion(-0.46, -0.6, 0.34, 0.34)), diagonalOrder);
     expectBlock(geometry::toMatrix(Quaternion()), {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}});
     const Block nan = {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}};
     expectBlock(geometry::toMatrix(Quaternion(0.0, -0.0, 0.0, 0.0)), nan);
