@@ -24,15 +24,19 @@ Each worker copies the tracked files of the worktree into
 build/replay/PRESET-N and configures its build there (--preset, default
 the default preset), so the
 worktree itself is never edited and several faults build at once. For
-each fault: the test program is built and run (tests/geometry_tests), and
-when it passes, everything is built and the whole CTest suite runs. A
-failure or a timeout is "caught"; a build that fails "did not build". The
+each fault everything is built: a build that fails "did not build"; when
+every object file is the same as the unfaulted build's, "same object" (the
+fault is in code this build does not compile, or the compiler made it
+equivalent). Otherwise the test program runs (tests/geometry_tests), and
+when it passes, the whole CTest suite (or --ctest-regex's part): a failure
+or a timeout is "caught", else "survived". The
 results go to --results (default build/replay/results.tsv), one line per
 fault: outcome, file, line, original, faulted, what failed.
 """
 import argparse
 import concurrent.futures
 import difflib
+import hashlib
 import os
 import re
 import shutil
@@ -56,8 +60,9 @@ def parse(path):
             i += 1
             continue
         old, new = lines[i + 1].strip(), lines[i + 2].strip()
-        if old.startswith("- ") and new.startswith("+ ") or (old == "-" or new == "+"):
-            entries.append((m.group(1), int(m.group(2)), old[2:].strip(), new[2:].strip()))
+        if old.startswith("- ") and (new.startswith("+ ") or new == "+"):
+            new = new[2:].strip()
+            entries.append((m.group(1), int(m.group(2)), old[2:].strip(), "" if new == "(line deleted)" else new))
             i += 3
         else:
             i += 1
@@ -182,19 +187,35 @@ class Worker:
         code, out = run(["cmake", "--build", self.build, "-j", self.jobs], self.tree, 1200)
         if code != 0:
             sys.exit(out)
+        self.baseline = self.objects()
+
+    def objects(self, paths=None):
+        """A digest of every object file of the build (or of those paths: the
+        unfaulted build's, for the tests themselves build more, the
+        installed package's consumer)."""
+        if paths is None:
+            paths = [os.path.join(folder, name) for folder, _, names in os.walk(self.build) for name in names
+                     if name.endswith((".o", ".obj"))]
+        digests = {}
+        for path in paths:
+            try:
+                with open(path, "rb") as f:
+                    digests[path] = hashlib.sha256(f.read()).hexdigest()
+            except OSError:
+                digests[path] = None
+        return digests
 
     def test(self, full_only):
+        code, _ = run(["cmake", "--build", self.build, "-j", self.jobs], self.tree, 900)
+        if code != 0:
+            return "did not build", ""
+        if self.objects(self.baseline) == self.baseline:
+            return "same object", ""
         if not full_only:
-            code, _ = run(["cmake", "--build", self.build, "-j", self.jobs, "--target", "geometry_tests"], self.tree, 900)
-            if code != 0:
-                return "did not build", ""
             code, out = run(self.emulator + [self.program], self.tree, 300)
             if code != 0:
                 failed = sorted(set(re.findall(r"^\[  FAILED  \] (\w+\.\w+)", out, re.M)))
                 return "caught", "gtest " + (" ".join(failed[:3]) if failed else "exit %s" % code)
-        code, _ = run(["cmake", "--build", self.build, "-j", self.jobs], self.tree, 900)
-        if code != 0:
-            return "did not build", "all"
         code, out = run(["ctest", "--test-dir", self.build, "-j", self.jobs, "--timeout", "180"]
                         + (["-R", self.regex] if self.regex else []), self.tree, 1200)
         if code != 0:
