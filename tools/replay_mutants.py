@@ -3,7 +3,9 @@
 counts how many the tests catch.
 
     python3 tools/replay_mutants.py LIST [--workers N] [--jobs J]
-        [--file SUBSTRING] [--results FILE] [--full-only]
+        [--preset NAME [--emulator "qemu-aarch64 -L /usr/aarch64-linux-gnu"]]
+        [--file SUBSTRING] [--ctest-regex REGEX] [--results FILE]
+        [--full-only] [--dry-run]
 
 LIST holds entries of three lines each (lines starting with # are
 comments):
@@ -13,25 +15,31 @@ comments):
         + if (scale >= 0.0) {
 
 the file and line where the fault was seeded, then the original line and
-the faulted one. The line number is a hint only: each entry is applied by
-its original text (the occurrence nearest the line), so a list still
-applies after the sources moved. A path from before the move of the
-sources (geometry/NAME.cpp, geometry/detail/NAME.h) is looked up under src/
-and geometry/ too. Entries that tools/harmless-mutants.txt lists (file,
-original and faulted text) are counted as harmless and not run.
+the faulted one ("+ (line deleted)" deletes it). The line number is a hint
+only: each entry is applied by its original text (the occurrence nearest
+the line), so a list still applies after the sources moved; a path from
+before the move (geometry/NAME.cpp, geometry/detail/NAME.h) is looked up
+under src/ and geometry/ too. Where the original text is gone (a rename, a
+qualifier added), the fault is carried over to the most similar line of
+today's sources that still holds its changed part with some context
+("moved:" lines show each such choice; read them). Entries that
+tools/harmless-mutants.txt lists (file, original and faulted text as
+applied) count as harmless and are not run; two entries that come to the
+same fault run once. --dry-run prints where each fault goes.
 
 Each worker copies the tracked files of the worktree into
 build/replay/PRESET-N and configures its build there (--preset, default
-the default preset), so the
-worktree itself is never edited and several faults build at once. For
-each fault everything is built: a build that fails "did not build"; when
-every object file is the same as the unfaulted build's, "same object" (the
-fault is in code this build does not compile, or the compiler made it
-equivalent). Otherwise the test program runs (tests/geometry_tests), and
-when it passes, the whole CTest suite (or --ctest-regex's part): a failure
-or a timeout is "caught", else "survived". The
-results go to --results (default build/replay/results.tsv), one line per
-fault: outcome, file, line, original, faulted, what failed.
+the default preset), so the worktree itself is never edited and several
+faults build at once. For each fault everything is built: a build that
+fails (warnings are errors) "did not build"; when every object file is the
+same as the unfaulted build's, "same object" (the fault is in code this
+build does not compile, or the compiler made it equivalent: a rendering
+for another CPU needs that CPU's preset). Otherwise the test program runs
+(tests/geometry_tests, under --emulator for a cross preset), and when it
+passes, the whole CTest suite (or --ctest-regex's part): a failure or a
+timeout is "caught", else "survived". The results go to --results
+(default build/replay/results.tsv), one line per fault: outcome, file,
+line, original, faulted, what failed.
 """
 import argparse
 import concurrent.futures
@@ -39,7 +47,6 @@ import difflib
 import hashlib
 import os
 import re
-import shutil
 import subprocess
 import sys
 import threading
