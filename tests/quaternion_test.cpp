@@ -285,6 +285,9 @@ TEST(Quaternion, NlerpTakesTheShorterWay)
     expectQuaternion(geometry::nlerp(Quaternion(), r, 0.25), quarter);
     expectQuaternion(geometry::nlerp(Quaternion(), minusR, 0.25), quarter);
     expectQuaternion(geometry::nlerp(Quaternion(2.0, 0.0, 0.0, 0.0), r, 0.0), Quaternion());
+    // d = 0 is not below zero: r is kept as it is, not negated.
+    expectQuaternion(geometry::nlerp(Quaternion(), Quaternion(0.0, 1.0, 0.0, 0.0), 0.5),
+                     Quaternion(0.70710678118654746, 0.70710678118654746, 0.0, 0.0));
 }
 
 // The largest |(O^T O - I)[i][j]| of the rotation block, computed in double
