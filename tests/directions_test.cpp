@@ -72,16 +72,24 @@ TEST(QuaternionDirections, PinnedCases)
 
 TEST(QuaternionDirections, OnlyDirectionsMatter)
 {
-    // Scaling by powers of two is undone exactly, whatever the exponents.
-    const Vector a(1, 2, 3), b(-1, 4, 0.125);
-    const Quaternion fromTo = Quaternion::fromTo(a, b);
-    const Quaternion look = Quaternion::lookRotation(a, b);
-    for (const double k : {0x1p-1000, 0x1p-60, 0x1p40, 0x1p1000}) {
-        SCOPED_TRACE(k);
-        expectQuaternion(Quaternion::fromTo(a * k, b), fromTo);
-        expectQuaternion(Quaternion::fromTo(a, b * k), fromTo);
-        expectQuaternion(Quaternion::lookRotation(a * k, b), look);
-        expectQuaternion(Quaternion::lookRotation(a, b * k), look);
+    // Scaling by powers of two is undone exactly, whatever the exponents:
+    // subnormal components too (2^-1070 keeps every bit of these), one
+    // vector or both. The second pair is more than a right angle apart.
+    const Vector pairs[][2] = {{Vector(1, 2, 3), Vector(-1, 4, 0.125)}, {Vector(1, 2, 3), Vector(-1, -2, 0.125)}};
+    for (const auto& pair : pairs) {
+        const Vector& a = pair[0];
+        const Vector& b = pair[1];
+        const Quaternion fromTo = Quaternion::fromTo(a, b);
+        const Quaternion look = Quaternion::lookRotation(a, b);
+        for (const double k : {0x1p-1070, 0x1p-1000, 0x1p-60, 0x1p40, 0x1p1000}) {
+            SCOPED_TRACE(k);
+            expectQuaternion(Quaternion::fromTo(a * k, b), fromTo);
+            expectQuaternion(Quaternion::fromTo(a, b * k), fromTo);
+            expectQuaternion(Quaternion::fromTo(a * k, b * k), fromTo);
+            expectQuaternion(Quaternion::lookRotation(a * k, b), look);
+            expectQuaternion(Quaternion::lookRotation(a, b * k), look);
+            expectQuaternion(Quaternion::lookRotation(a * k, b * k), look);
+        }
     }
 }
 

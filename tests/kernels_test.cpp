@@ -93,6 +93,21 @@ TEST(Kernels, TheScalarReferenceComesFirstAndTheLibraryUsesTheLast)
         names += (names.empty() ? "" : ",") + std::string(kernel.name);
     }
     std::printf("kernels: %s\n", names.c_str());
+    // Each kernel is named for its instructions: two lanes wherever doubles
+    // are packed (SSE2 on every x86 CPU the library builds for, NEON on
+    // every AArch64 one), then AVX where this CPU has it.
+    std::string known = "scalar";
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__aarch64__)
+    known += ",neon";
+#elif defined(GEOMETRY_DETAIL_PACKED_LANES)
+    known += ",sse2";
+#endif
+#ifdef GEOMETRY_DETAIL_AVX_RENDERINGS
+    if (__builtin_cpu_supports("avx")) {
+        known += ",avx";
+    }
+#endif
+    EXPECT_EQ(names, known);
     // Set where the CPU is known, as under an emulated CPU without AVX.
     if (const char* expected = std::getenv("GEOMETRY_EXPECT_KERNELS")) {
         EXPECT_EQ(names, expected);

@@ -215,6 +215,11 @@ TEST(Matrix4Invert, GaussJordanWithPartialPivotingToTheBit)
         {"scale by powers of two",
          geometry::ScaleMatrix(2.0, -0.25, 0x1p-600),
          {{0.5, 0.0, 0.0, 0.0}, {0.0, -4.0, 0.0, 0.0}, {0.0, 0.0, 0x1p600, 0.0}, {0.0, 0.0, 0.0, 1.0}}},
+        // Column 0's pivot, 1, comes from row 1 and is judged against its own
+        // magnitude; the 2^60 in row 0 of column 1 is another element's.
+        {"a swap beside a large element",
+         matrixOf({{0.0, 0x1p60, 0.0, 0.0}, {1.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}}),
+         {{0.0, 1.0, 0.0, 0.0}, {0x1p-60, 0.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}}},
         {"scale by 3: correctly rounded thirds",
          geometry::ScaleMatrix(3.0, 3.0, 3.0),
          {{1.0 / 3.0, 0.0, 0.0, 0.0}, {0.0, 1.0 / 3.0, 0.0, 0.0}, {0.0, 0.0, 1.0 / 3.0, 0.0}, {0.0, 0.0, 0.0, 1.0}}},

@@ -67,6 +67,10 @@ TEST(Quaternion, FromAxisAngleTakesTheHalfAngle)
     // 2^-1074.
     const Quaternion huge = Quaternion::fromAxisAngle(1.0471975511965976, Vector(0x1p600, 0x1p600, 0x1.4p-473));
     EXPECT_SAME_BITS(huge.z, 0.0);
+    // A largest component of exactly 2^500 is still taken as it is: scaled
+    // by 2^-600, the third component would round on the subnormal grid.
+    expectQuaternion(Quaternion::fromAxisAngle(1.0, Vector(0x1p500, 0.0, 0x1.0000000000001p-450)),
+                     Quaternion::fromAxisAngle(1.0, Vector(1.0, 0.0, 0x1.0000000000001p-950)));
     for (const Quaternion& q : {Quaternion::fromAxisAngle(kInf, Vector(0.0, 0.0, 0.0)),
                                 Quaternion::fromAxisAngle(1.0, Vector(kNaN, 1.0, 0.0)),
                                 Quaternion::fromAxisAngle(kNaN, Vector(1.0, 0.0, 0.0))}) {
@@ -164,6 +168,12 @@ TEST(Quaternion, ToMatrixIsTheRotationOfAnyNonzeroNorm)
                           {0.32432432432432434, -0.56756756756756754, -0.75675675675675680},
                           {0.75675675675675680, -0.32432432432432434, 0.56756756756756754}};
     expectBlock(geometry::toMatrix(Quaternion(0.5, 0.5, -0.5, 1.25)), norm37);
+    // Each diagonal element is 1 - (a + b): (1 - a) - b gives another last bit
+    // in all three for this one.
+    const Block diagonalOrder = {{0.4240159441953163, -0.1185849526656701, -0.8978574987543597},
+                                 {-0.8978574987543597, -0.18485301444942692, -0.3996013951170902},
+                                 {-0.1185849526656701, 0.9755854509217738, -0.18485301444942692}};
+    expectBlock(geometry::toMatrix(Quaternion(-0.46, -0.6, 0.34, 0.34)), diagonalOrder);
     expectBlock(geometry::toMatrix(Quaternion()), {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}});
     const Block nan = {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}};
     expectBlock(geometry::toMatrix(Quaternion(0.0, -0.0, 0.0, 0.0)), nan);
@@ -230,6 +240,27 @@ TEST(Quaternion, FromMatrixTakesTheLargestDiagonalTermAndKeepsWNonNegative)
     }
 }
 
+// Blocks that need not be rotations (data/make_from_matrix_cases.py): with
+// unrelated elements every operand of the documented formulas shows in the
+// result, and so does the choice between equal candidates and the sign of
+// a half turn's zero w. The rest of the matrix is NaN: it is not read.
+TEST(Quaternion, FromMatrixFollowsItsDocumentedFormulasOnAnyBlock)
+{
+    const double cases[][13] = {
+#include "data/from_matrix_cases.inc"
+    };
+    for (const auto& c : cases) {
+        Matrix4 m;
+        for (int r = 0; r < 4; ++r) {
+            for (int k = 0; k < 4; ++k) {
+                m.m[r][k] = r < 3 && k < 3 ? c[3 * r + k] : kNaN;
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "diagonal " << c[0] << ", " << c[4] << ", " << c[8]);
+        expectQuaternion(Quaternion::fromMatrix(m), Quaternion(c[9], c[10], c[11], c[12]));
+    }
+}
+
 TEST(Quaternion, NormalizeDividesByTheNormAndReturnsIt)
 {
     // ((ww + xx) + yy) + zz = 10.64 here; (ww + xx) + (yy + zz) would give
@@ -254,6 +285,9 @@ TEST(Quaternion, NlerpTakesTheShorterWay)
     expectQuaternion(geometry::nlerp(Quaternion(), r, 0.25), quarter);
     expectQuaternion(geometry::nlerp(Quaternion(), minusR, 0.25), quarter);
     expectQuaternion(geometry::nlerp(Quaternion(2.0, 0.0, 0.0, 0.0), r, 0.0), Quaternion());
+    // d = 0 is not below zero: r is kept as it is, not negated.
+    expectQuaternion(geometry::nlerp(Quaternion(), Quaternion(0.0, 1.0, 0.0, 0.0), 0.5),
+                     Quaternion(0.70710678118654746, 0.70710678118654746, 0.0, 0.0));
 }
 
 // The largest |(O^T O - I)[i][j]| of the rotation block, computed in double

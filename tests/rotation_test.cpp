@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <limits>
 
 #include "geometry/transform.h"
@@ -169,6 +171,18 @@ TEST(Orthonormalized, GramSchmidtOnTheColumnsKeepsTheRest)
     projective.m[3][0] = 0.5;
     projective.m[3][3] = 2.0;
     expectBlock(geometry::orthonormalized(projective), expected, projective);
+
+    // Columns so small or so large that only normalize's rescaled path takes
+    // them (sums of squares below 2^-900 or above the largest double): the
+    // directions, and so the block, are those of the columns scaled back.
+    for (const int k : {-600, 600}) {
+        Matrix4 scaled = m;
+        for (int r = 0; r < 3; ++r) {
+            scaled.m[r][0] = std::ldexp(m.m[r][0], k);
+            scaled.m[r][1] = std::ldexp(m.m[r][1], -k);
+        }
+        expectBlock(geometry::orthonormalized(scaled), expected, scaled);
+    }
 }
 
 TEST(Orthonormalized, DropsScalesAndReflectionsAndRefusesADegenerateBlock)
@@ -185,6 +199,13 @@ TEST(Orthonormalized, DropsScalesAndReflectionsAndRefusesADegenerateBlock)
     Matrix4 notANumber;
     notANumber.m[2][0] = kNaN;
     expectBlock(geometry::orthonormalized(notANumber), kNaNBlock);
+    // An infinite element in the first or second column: its length is
+    // infinite, and the block is refused, whatever the rest holds.
+    for (const int column : {0, 1}) {
+        Matrix4 infinite = stretched();
+        infinite.m[1][column] = std::numeric_limits<double>::infinity();
+        expectBlock(geometry::orthonormalized(infinite), kNaNBlock, infinite);
+    }
 }
 
 }  // namespace

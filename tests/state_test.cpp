@@ -265,13 +265,18 @@ TEST(StateText, MatricesAndTriangles)
 }
 
 // The stream's formatting state must not reach the numbers, and the width is
-// used up as by any inserter.
+// used up as by any inserter: the empty string after each is not padded,
+// whatever the width was (1 would pad it too).
 TEST(StateText, TheStreamsFormattingPlaysNoPart)
 {
     std::ostringstream out;
-    out << std::setprecision(3) << std::scientific << std::showpos << std::setw(40) << Vector(0.1, 1e22, -0.5) << '|'
-        << std::setw(3) << Matrix4() << '|';
-    EXPECT_EQ(out.str(), "(0.1, 1e+22, -0.5, 0)|[[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 0], [0, 0, 0, 1]]|");
+    out << std::setprecision(3) << std::scientific << std::showpos << std::setw(40) << Vector(0.1, 1e22, -0.5) << ""
+        << '|' << std::setw(3) << Matrix4() << "" << '|' << std::setw(60)
+        << Triangle(Point(0, 0, 0), Point(1, 2, 4), Point(-1, -1, 2)) << "" << '|' << std::setw(30)
+        << geometry::Quaternion(0.5, -0.0, 0x1p-1074, -2.0) << "" << '|';
+    EXPECT_EQ(out.str(),
+              "(0.1, 1e+22, -0.5, 0)|[[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 0], [0, 0, 0, 1]]|"
+              "[(0, 0, 0, 1), (1, 2, 4, 1), (-1, -1, 2, 1)]|(0.5, -0, 5e-324, -2)|");
 }
 
 // Reads "(a, b, c, d)" back with std::from_chars.

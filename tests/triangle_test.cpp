@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <new>
 #include <random>
@@ -157,6 +158,21 @@ TEST(TriangleNormal, HugeAndTinyTrianglesHaveTheirUnitNormal)
     const Triangle apart(Point(-big, 0.0, 0.0), Point(big, 0.0, 0.0), Point(0.0, big, 0.0));
     const Vector normal = apart.unitNormal();
     EXPECT_TRUE(std::isnan(normal.z));
+    // The range's ends, 2^-100 and 2^511, are taken as they are: the
+    // plain cross product, whose product below 2^-1074 is lost at 2^-100
+    // and whose 2^-563 is kept at 2^511. Scaled into [2^510, 2^511), the
+    // first would keep its product and the second lose its 2^-1074.
+    expectVector(Triangle(Point(), Point(0x1p-100, 0.0, 0.0), Point(0.0, 0x1p-1000, 0.0)).unitNormal(), 0.0, 0.0, 0.0);
+    expectVector(Triangle(Point(), Point(0x1p511, 0.0, 0.0), Point(0.0, 0x1p-1074, 0.0)).unitNormal(), 0.0, 0.0, 1.0);
+    // An infinite edge is not scaled: x's products, 2^-100 and 2^-99, would
+    // both vanish under a scaling by 2^-514, and x, -2^-100 / inf = -0,
+    // would come out +0.
+    const double inf = std::numeric_limits<double>::infinity();
+    const Triangle infinite(Point(), Point(inf, 0x1p-50, 0x1p-50), Point(1.0, 0x1p-49, 0x1p-50));
+    const Vector infiniteNormal = infinite.unitNormal();
+    EXPECT_SAME_BITS(infiniteNormal.x, -0.0);
+    EXPECT_TRUE(std::isnan(infiniteNormal.y));
+    EXPECT_TRUE(std::isnan(infiniteNormal.z));
 }
 
 // For random triangles, scaling every coordinate by 2^k leaves the normal
