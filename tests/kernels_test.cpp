@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -142,12 +143,22 @@ TEST(Kernels, EveryApplicationMatchesTheScalarReference)
             value = zerosOnly ? inputs.nextZero() : inputs.next();
         }
         std::vector<double> expected = tuples;
-        kernels.front().transform(m, expected.data(), count);
+        kernels.front().transform(m, expected.data(), expected.data(), count);
         for (const Kernel& kernel : kernels) {
             std::vector<double> actual = tuples;
-            kernel.transform(m, actual.data(), count);
+            kernel.transform(m, actual.data(), actual.data(), count);
             // The tuple after the last one is left alone.
             expectSameElements(actual.data(), expected.data(), actual.size(), std::string(kernel.name) + " transform");
+            // Into another array: the source stays as it was, and nothing
+            // is written past the last result.
+            std::vector<double> into(tuples.size(), 7.0);
+            const std::vector<double> source = tuples;
+            kernel.transform(m, source.data(), into.data(), count);
+            std::vector<double> expectedInto = expected;
+            std::fill(expectedInto.end() - 4, expectedInto.end(), 7.0);
+            expectSameElements(into.data(), expectedInto.data(), into.size(),
+                               std::string(kernel.name) + " transform into");
+            expectSameElements(source.data(), tuples.data(), source.size(), std::string(kernel.name) + " source");
         }
         // Three tuples apart and out of order, as a triangle's vertices lie.
         if (count >= 5) {

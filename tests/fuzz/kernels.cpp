@@ -80,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         value = input.next();
     }
     std::vector<double> transformed = tuples;
-    reference.transform(a, transformed.data(), count);
+    reference.transform(a, transformed.data(), transformed.data(), count);
     for (std::size_t k = 0; k < kernelCount; ++k) {
         std::vector<double> actual = tuples;
-        kernels[k].transform(a, actual.data(), count);
+        kernels[k].transform(a, actual.data(), actual.data(), count);
         expectSameElements(actual.data(), transformed.data(), actual.size(),
                            std::string(kernels[k].name) + " transform of " + std::to_string(count) + " tuples");
     }
