@@ -162,6 +162,101 @@ double divideTwoLanes(double x, double y, double z, double length, double* quoti
 }
 #endif
 
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+// The mesh kernels of every width, lanes L (packed.h's renderings of any
+// width): instantiated for Lanes2 by the two-lane kernels and for Lanes4
+// inside the AVX ones, which are compiled for AVX.
+
+// count faces, as many a round as L has lanes: the vertices' coordinates
+// gathered lane by lane, the normals stored face by face. The lanes that
+// unitNormalsInLanes hands back, and the faces after the last whole round,
+// are the scalar reference's.
+template <class L>
+GEOMETRY_DETAIL_ALWAYS_INLINE void unitNormalsInRounds(const double* vertices, const std::uint32_t* faces,
+                                                       std::size_t count, double* normals)
+{
+    constexpr std::size_t width = sizeof(L) / sizeof(double);
+    std::size_t i = 0;
+    for (; i + width <= count; i += width) {
+        detail::lanes::LanesXyz<L> p[3];
+        for (int v = 0; v < 3; ++v) {
+            const double* from[width];
+            for (std::size_t j = 0; j < width; ++j) {
+                from[j] = vertices + 4 * std::size_t{faces[3 * (i + j) + v]};
+            }
+            detail::lanes::gatherLanes(from, p[v]);
+        }
+        detail::lanes::LanesXyz<L> n;
+        const unsigned rare = detail::lanes::unitNormalsInLanes(p[0], p[1], p[2], n);
+        for (std::size_t j = 0; j < width; ++j) {
+            double* normal = normals + 4 * (i + j);
+            if ((rare >> j & 1u) != 0) {
+                unitNormalOfFace(vertices, faces + 3 * (i + j), normal);
+            } else {
+                normal[0] = n.x[j];
+                normal[1] = n.y[j];
+                normal[2] = n.z[j];
+                normal[3] = 0.0;
+            }
+        }
+    }
+    unitNormalsScalar(vertices, faces + 3 * i, count - i, normals + 4 * i);
+}
+
+// count points, the lanes of L the axes: a point's four doubles are
+// 4 / width vectors of lanes, each taken in by the lanes of its axes (w's
+// lane too, and dropped). Two sets of bounds, for the even and the odd
+// points, so that two chains of comparisons overlap; then the odd ones'
+// taken in by the even ones', as takeIn's order allows (the least and the
+// greatest of the parts' are those of the whole).
+template <class L>
+GEOMETRY_DETAIL_ALWAYS_INLINE void boundsInRounds(const double* points, std::size_t count, double* lower, double* upper)
+{
+    constexpr std::size_t width = sizeof(L) / sizeof(double);
+    constexpr std::size_t parts = 4 / width;
+    L low[2][parts];
+    L high[2][parts];
+    for (int set = 0; set < 2; ++set) {
+        for (std::size_t k = 0; k < parts; ++k) {
+            detail::lanes::everyLane(std::numeric_limits<double>::infinity(), low[set][k]);
+            detail::lanes::everyLane(-std::numeric_limits<double>::infinity(), high[set][k]);
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t k = 0; k < parts; ++k) {
+            L value;
+            std::memcpy(&value, points + 4 * i + width * k, sizeof value);
+            detail::lanes::takeInLanes(value, low[i & 1][k], high[i & 1][k]);
+        }
+    }
+    for (std::size_t k = 0; k < parts; ++k) {
+        // The odd points' lower bound into the lower one alone, their upper
+        // into the upper alone (an unused +inf must not raise the upper).
+        L unusedUpper = high[0][k];
+        detail::lanes::takeInLanes(low[1][k], low[0][k], unusedUpper);
+        L unusedLower = low[0][k];
+        detail::lanes::takeInLanes(high[1][k], unusedLower, high[0][k]);
+    }
+    double all[2][4];
+    std::memcpy(all[0], low[0], sizeof all[0]);
+    std::memcpy(all[1], high[0], sizeof all[1]);
+    for (int k = 0; k < 3; ++k) {
+        lower[k] = all[0][k];
+        upper[k] = all[1][k];
+    }
+}
+
+void unitNormalsTwoLanes(const double* vertices, const std::uint32_t* faces, std::size_t count, double* normals)
+{
+    unitNormalsInRounds<Lanes2>(vertices, faces, count, normals);
+}
+
+void boundsTwoLanes(const double* points, std::size_t count, double* lower, double* upper)
+{
+    boundsInRounds<Lanes2>(points, count, lower, upper);
+}
+#endif
+
 #ifdef GEOMETRY_DETAIL_AVX_RENDERINGS
 __attribute__((target("avx"))) void productAvx(const Elements& a, const Elements& b, Elements& out)
 {
@@ -221,6 +316,17 @@ __attribute__((target("avx"))) double divideAvx(double x, double y, double z, do
     return length;
 }
 
+__attribute__((target("avx"))) void unitNormalsAvx(const double* vertices, const std::uint32_t* faces,
+                                                   std::size_t count, double* normals)
+{
+    unitNormalsInRounds<detail::lanes::Lanes4>(vertices, faces, count, normals);
+}
+
+__attribute__((target("avx"))) void boundsAvx(const double* points, std::size_t count, double* lower, double* upper)
+{
+    boundsInRounds<detail::lanes::Lanes4>(points, count, lower, upper);
+}
+
 bool cpuHasAvx()
 {
     // Checks the CPU and that the operating system saves the AVX registers.
@@ -240,16 +346,16 @@ Table findAvailable()
     table.kernels[table.count++] = {"scalar",     productScalar,     transformScalar, transformThreeScalar,
                                     divideScalar, unitNormalsScalar, boundsScalar};
 #if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__aarch64__)
-    table.kernels[table.count++] = {"neon",         productTwoLanes,   transformTwoLanes, transformThreeTwoLanes,
-                                    divideTwoLanes, unitNormalsScalar, boundsScalar};
+    table.kernels[table.count++] = {"neon",         productTwoLanes,     transformTwoLanes, transformThreeTwoLanes,
+                                    divideTwoLanes, unitNormalsTwoLanes, boundsTwoLanes};
 #elif defined(GEOMETRY_DETAIL_PACKED_LANES)
-    table.kernels[table.count++] = {"sse2",         productTwoLanes,   transformTwoLanes, transformThreeTwoLanes,
-                                    divideTwoLanes, unitNormalsScalar, boundsScalar};
+    table.kernels[table.count++] = {"sse2",         productTwoLanes,     transformTwoLanes, transformThreeTwoLanes,
+                                    divideTwoLanes, unitNormalsTwoLanes, boundsTwoLanes};
 #endif
 #ifdef GEOMETRY_DETAIL_AVX_RENDERINGS
     if (cpuHasAvx()) {
-        table.kernels[table.count++] = {"avx",     productAvx,        transformAvx, transformThreeAvx,
-                                        divideAvx, unitNormalsScalar, boundsScalar};
+        table.kernels[table.count++] = {"avx",     productAvx,     transformAvx, transformThreeAvx,
+                                        divideAvx, unitNormalsAvx, boundsAvx};
     }
 #endif
     return table;
@@ -350,12 +456,12 @@ void transform(const Elements& m, const double* from, double* to, std::size_t co
 
 void unitNormals(const double* vertices, const std::uint32_t* faces, std::size_t count, double* normals)
 {
-    chosen().unitNormals(vertices, faces, count, normals);
+    unitNormalsAvx(vertices, faces, count, normals);
 }
 
 void bounds(const double* points, std::size_t count, double* lower, double* upper)
 {
-    chosen().bounds(points, count, lower, upper);
+    boundsAvx(points, count, lower, upper);
 }
 
 void transformThree(const Elements& m, double* first, double* second, double* third)

@@ -116,17 +116,23 @@ TEST(Mesh, UnitNormalsAreTheTrianglesOwn)
 
 TEST(Mesh, DegenerateAndExtremeFacesByHand)
 {
-    const std::vector<Point> vertices = {Point(0.0, 0.0, 0.0), Point(1.0, 0.0, 0.0),       Point(0.0, 1.0, 0.0),
-                                         Point(2.0, 0.0, 0.0), Point(0x1p-1070, 0.0, 0.0), Point(0.0, 0x1p-1070, 0.0)};
-    const std::vector<Face> faces = {{0, 1, 2}, {0, 2, 1}, {0, 1, 3}, {1, 1, 1}, {0, 4, 5}};
+    const std::vector<Point> vertices = {Point(0.0, 0.0, 0.0),       Point(1.0, 0.0, 0.0),
+                                         Point(0.0, 1.0, 0.0),       Point(2.0, 0.0, 0.0),
+                                         Point(0x1p-1070, 0.0, 0.0), Point(0.0, 0x1p-1070, 0.0),
+                                         Point(0x1p520, 0.0, 0.0),   Point(0.0, 0x1p-12, 0x3p-1074)};
+    const std::vector<Face> faces = {{0, 6, 7}, {0, 1, 2}, {0, 2, 1}, {0, 1, 3}, {1, 1, 1}, {0, 4, 5}};
     std::vector<Vector> normals(faces.size());
     geometry::unitNormals(vertices.data(), faces.data(), faces.size(), normals.data());
-    expectSameTuple(normals[0], Vector(0.0, 0.0, 1.0), "counterclockwise");
-    expectSameTuple(normals[1], Vector(0.0, 0.0, -1.0), "clockwise");
-    expectSameTuple(normals[2], Vector(0.0, 0.0, 0.0), "collinear");
-    expectSameTuple(normals[3], Vector(0.0, 0.0, 0.0), "one vertex three times");
+    // Edges above 2^511, scaled down by 2^-10 before the cross product: the
+    // 3 * 2^-1074 rounds away, where the plain formula would give y a
+    // subnormal -3 * 2^-1062.
+    expectSameTuple(normals[0], Vector(0.0, 0.0, 1.0), "huge, rescaled");
+    expectSameTuple(normals[1], Vector(0.0, 0.0, 1.0), "counterclockwise");
+    expectSameTuple(normals[2], Vector(0.0, 0.0, -1.0), "clockwise");
+    expectSameTuple(normals[3], Vector(0.0, 0.0, 0.0), "collinear");
+    expectSameTuple(normals[4], Vector(0.0, 0.0, 0.0), "one vertex three times");
     // Subnormal edges, rescaled before the cross product: still a unit normal.
-    expectSameTuple(normals[4], Vector(0.0, 0.0, 1.0), "subnormal");
+    expectSameTuple(normals[5], Vector(0.0, 0.0, 1.0), "subnormal");
 }
 
 TEST(Mesh, MultiplyIntoGivesTheInPlaceBits)

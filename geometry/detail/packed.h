@@ -22,6 +22,8 @@
 
 #if defined(GEOMETRY_DETAIL_PACKED_LANES) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
+#elif defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__aarch64__)
+#include <arm_neon.h>
 #endif
 
 namespace geometry {
@@ -247,6 +249,164 @@ template <class Barrier>
 GEOMETRY_DETAIL_AVX_INLINE __m256d quotientsAvx(double x, double y, double z, double size)
 {
     return Barrier::pin(_mm256_div_pd(Barrier::pin(_mm256_set_pd(z, z, y, x)), Barrier::pin(_mm256_set1_pd(size))));
+}
+#endif
+
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+// The renderings of the mesh kernels (src/kernels.cpp), on lanes of any
+// width: L is Lanes2 (SSE2, NEON) or Lanes4 (AVX, where the kernel that
+// instantiates them is compiled for AVX), and each lane is one element (a
+// face, or an axis). Written with the compilers' vector operators, which
+// compile to the width's own instructions; only the square root needs an
+// instruction by name. For the kernels only, compiled under the library's
+// exact options: no barriers.
+
+// The integer lanes that a comparison of L's lanes gives: all ones where it
+// holds, zero where not.
+template <class L>
+using MaskOf = decltype(L{} < L{});
+
+// Lanes go in and out by reference throughout: a function that takes or
+// returns AVX lanes by value without being compiled for AVX would have
+// another calling convention (and GCC warns of it), and these templates
+// are compiled for every width.
+
+// value in every lane.
+template <class L>
+GEOMETRY_DETAIL_ALWAYS_INLINE void everyLane(double value, L& lanes)
+{
+    for (unsigned j = 0; j < sizeof(L) / sizeof(double); ++j) {
+        lanes[j] = value;
+    }
+}
+
+// a where mask is all ones, b where it is zero, into out: a move, exact.
+template <class L>
+GEOMETRY_DETAIL_ALWAYS_INLINE void selectInto(const MaskOf<L>& mask, const L& a, const L& b, L& out)
+{
+    typedef MaskOf<L> M;
+    out = (L)(((M)a & mask) | ((M)b & ~mask));
+}
+
+// Bit j set where lane j of mask is all ones.
+template <class M>
+GEOMETRY_DETAIL_ALWAYS_INLINE unsigned laneBits(const M& mask)
+{
+    unsigned bits = 0;
+    for (unsigned j = 0; j < sizeof(M) / sizeof(mask[0]); ++j) {
+        bits |= (mask[j] != 0 ? 1u : 0u) << j;
+    }
+    return bits;
+}
+
+// The correctly rounded square root of each lane: the packed instruction,
+// whose every lane rounds as the scalar one does (square_root.h). Taken by
+// reference, so that no function passes AVX lanes in registers without
+// being compiled for AVX; the AVX one is not always_inline, so that a
+// rendering of any width may name it and it is inlined once that rendering
+// sits in the AVX kernel.
+GEOMETRY_DETAIL_ALWAYS_INLINE void rootInLanes(const Lanes2& sum, Lanes2& root)
+{
+#if defined(__aarch64__)
+    root = vsqrtq_f64(sum);
+#else
+    root = _mm_sqrt_pd(sum);
+#endif
+}
+#ifdef GEOMETRY_DETAIL_AVX_RENDERINGS
+__attribute__((target("avx"))) inline void rootInLanes(const Lanes4& sum, Lanes4& root)
+{
+    root = _mm256_sqrt_pd(sum);
+}
+#endif
+
+// x, y and z of several points or vectors, lane j each.
+template <class L>
+struct LanesXyz {
+    L x, y, z;
+};
+
+// The x, y and z of the points from[j] (each four doubles x, y, z, w) in
+// lane j: moves, exact. The AVX one is not always_inline, as rootInLanes.
+GEOMETRY_DETAIL_ALWAYS_INLINE void gatherLanes(const double* const (&from)[2], LanesXyz<Lanes2>& out)
+{
+    out.x = Lanes2{from[0][0], from[1][0]};
+    out.y = Lanes2{from[0][1], from[1][1]};
+    out.z = Lanes2{from[0][2], from[1][2]};
+}
+#ifdef GEOMETRY_DETAIL_AVX_RENDERINGS
+__attribute__((target("avx"))) inline void gatherLanes(const double* const (&from)[4], LanesXyz<Lanes4>& out)
+{
+    out.x = Lanes4{from[0][0], from[1][0], from[2][0], from[3][0]};
+    out.y = Lanes4{from[0][1], from[1][1], from[2][1], from[3][1]};
+    out.z = Lanes4{from[0][2], from[1][2], from[2][2], from[3][2]};
+}
+#endif
+
+// orders.h's unitNormal of the triangles p0, p1, p2, lane j the face in
+// lane j of the three: the same rounded differences, cross product, sum of
+// squares, root and true divisions, each an operation of its own, into
+// normal. Returns the lanes (bit j for lane j) where unitNormal would leave
+// the plain evaluation: the largest edge magnitude outside [2^-100, 2^511]
+// (edgesInRange, here on floating-point comparisons, which a NaN fails:
+// such a lane is handed back whatever the range says, and the reference's
+// rescaleEdges would leave a NaN edge alone anyway) or the sum of squares
+// outside [2^-900, the largest double] (sumInRange; NaN fails it too). The
+// caller replaces those lanes' normals by the reference's; every other lane
+// has its bits.
+template <class L>
+GEOMETRY_DETAIL_ALWAYS_INLINE unsigned unitNormalsInLanes(const LanesXyz<L>& p0, const LanesXyz<L>& p1,
+                                                          const LanesXyz<L>& p2, LanesXyz<L>& normal)
+{
+    typedef MaskOf<L> M;
+    L signs, low, high, smallestSum, largestSum;
+    everyLane(-0.0, signs);
+    everyLane(0x1p-100, low);
+    everyLane(0x1p511, high);
+    everyLane(0x1p-900, smallestSum);
+    everyLane(0x1.fffffffffffffp1023, largestSum);
+    const LanesXyz<L> e1 = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
+    const LanesXyz<L> e2 = {p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
+    // The magnitudes, the sign bits cleared; then the largest of the six.
+    const M magnitudeBits = ~(M)signs;
+    const L m[6] = {(L)((M)e1.x & magnitudeBits), (L)((M)e1.y & magnitudeBits), (L)((M)e1.z & magnitudeBits),
+                    (L)((M)e2.x & magnitudeBits), (L)((M)e2.y & magnitudeBits), (L)((M)e2.z & magnitudeBits)};
+    L largest = m[0];
+    for (int k = 1; k < 6; ++k) {
+        selectInto<L>(m[k] > largest, m[k], largest, largest);
+    }
+    const M edgesInRange = (largest >= low) & (largest <= high);
+    // orders.h's cross: both products rounded, then the difference.
+    const LanesXyz<L> c = {e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+    // sumOfSquares: (x*x + y*y) + z*z.
+    const L sum = (c.x * c.x + c.y * c.y) + c.z * c.z;
+    const M sumInRange = (sum >= smallestSum) & (sum <= largestSum);
+    L length;
+    rootInLanes(sum, length);
+    normal = {c.x / length, c.y / length, c.z / length};
+    return laneBits(~(edgesInRange & sumInRange));
+}
+
+// orders.h's takeIn, lane by lane, on values that are not all taken in as
+// numbers (NaN lanes are left out, as there): the lower bound becomes value
+// where value < lower, and where the two are equal it takes value's sign
+// bit too (an OR of the patterns: equal numbers have equal patterns but for
+// the zeros, and -0.0 is the lower); the upper bound becomes value where
+// value > upper, and where equal it keeps only the sign bits both have (an
+// AND: +0.0 is the upper). A NaN value compares neither less, greater nor
+// equal, and changes nothing.
+template <class L>
+GEOMETRY_DETAIL_ALWAYS_INLINE void takeInLanes(const L& value, L& lower, L& upper)
+{
+    typedef MaskOf<L> M;
+    const M equalLower = value == lower;
+    L least;
+    selectInto<L>(value < lower, value, lower, least);
+    lower = (L)((M)least | ((M)value & equalLower));
+    const M equalUpper = value == upper;
+    L greatest;
+    selectInto<L>(value > upper, value, upper, greatest);
+    upper = (L)((M)greatest & ((M)value | ~equalUpper));
 }
 #endif
 
