@@ -178,25 +178,31 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void unitNormalsInRounds(const double* vertices, c
     constexpr std::size_t width = sizeof(L) / sizeof(double);
     std::size_t i = 0;
     for (; i + width <= count; i += width) {
-        detail::lanes::LanesXyz<L> p[3];
-        for (int v = 0; v < 3; ++v) {
-            const double* from[width];
-            for (std::size_t j = 0; j < width; ++j) {
-                from[j] = vertices + 4 * std::size_t{faces[3 * (i + j) + v]};
-            }
-            detail::lanes::gatherLanes(from, p[v]);
-        }
-        detail::lanes::LanesXyz<L> n;
-        const unsigned rare = detail::lanes::unitNormalsInLanes(p[0], p[1], p[2], n);
+        const std::uint32_t* face = faces + 3 * i;
+        const double* from0[width];
+        const double* from1[width];
+        const double* from2[width];
         for (std::size_t j = 0; j < width; ++j) {
-            double* normal = normals + 4 * (i + j);
-            if ((rare >> j & 1u) != 0) {
-                unitNormalOfFace(vertices, faces + 3 * (i + j), normal);
-            } else {
-                normal[0] = n.x[j];
-                normal[1] = n.y[j];
-                normal[2] = n.z[j];
-                normal[3] = 0.0;
+            from0[j] = vertices + 4 * std::size_t{face[3 * j]};
+            from1[j] = vertices + 4 * std::size_t{face[3 * j + 1]};
+            from2[j] = vertices + 4 * std::size_t{face[3 * j + 2]};
+        }
+        detail::lanes::LanesXyz<L> p0, p1, p2;
+        detail::lanes::gatherLanes(from0, p0);
+        detail::lanes::gatherLanes(from1, p1);
+        detail::lanes::gatherLanes(from2, p2);
+        detail::lanes::LanesXyz<L> n;
+        const unsigned rare = detail::lanes::unitNormalsInLanes(p0, p1, p2, n);
+        double* to[width];
+        for (std::size_t j = 0; j < width; ++j) {
+            to[j] = normals + 4 * (i + j);
+        }
+        detail::lanes::scatterLanes(n, to);
+        if (rare != 0) {
+            for (std::size_t j = 0; j < width; ++j) {
+                if ((rare >> j & 1u) != 0) {
+                    unitNormalOfFace(vertices, faces + 3 * (i + j), to[j]);
+                }
             }
         }
     }
@@ -214,35 +220,42 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void boundsInRounds(const double* points, std::siz
 {
     constexpr std::size_t width = sizeof(L) / sizeof(double);
     constexpr std::size_t parts = 4 / width;
-    L low[2][parts];
-    L high[2][parts];
-    for (int set = 0; set < 2; ++set) {
-        for (std::size_t k = 0; k < parts; ++k) {
-            detail::lanes::everyLane(std::numeric_limits<double>::infinity(), low[set][k]);
-            detail::lanes::everyLane(-std::numeric_limits<double>::infinity(), high[set][k]);
-        }
+    L lowEven[parts], highEven[parts], lowOdd[parts], highOdd[parts];
+    for (std::size_t k = 0; k < parts; ++k) {
+        detail::lanes::everyLane(std::numeric_limits<double>::infinity(), lowEven[k]);
+        detail::lanes::everyLane(-std::numeric_limits<double>::infinity(), highEven[k]);
+        lowOdd[k] = lowEven[k];
+        highOdd[k] = highEven[k];
     }
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
         for (std::size_t k = 0; k < parts; ++k) {
-            L value;
-            std::memcpy(&value, points + 4 * i + width * k, sizeof value);
-            detail::lanes::takeInLanes(value, low[i & 1][k], high[i & 1][k]);
+            L even, odd;
+            std::memcpy(&even, points + 4 * i + width * k, sizeof even);
+            std::memcpy(&odd, points + 4 * i + 4 + width * k, sizeof odd);
+            detail::lanes::takeInLanes(even, lowEven[k], highEven[k]);
+            detail::lanes::takeInLanes(odd, lowOdd[k], highOdd[k]);
         }
     }
     for (std::size_t k = 0; k < parts; ++k) {
+        if (i < count) {
+            L last;
+            std::memcpy(&last, points + 4 * i + width * k, sizeof last);
+            detail::lanes::takeInLanes(last, lowEven[k], highEven[k]);
+        }
         // The odd points' lower bound into the lower one alone, their upper
         // into the upper alone (an unused +inf must not raise the upper).
-        L unusedUpper = high[0][k];
-        detail::lanes::takeInLanes(low[1][k], low[0][k], unusedUpper);
-        L unusedLower = low[0][k];
-        detail::lanes::takeInLanes(high[1][k], unusedLower, high[0][k]);
-    }
-    double all[2][4];
-    std::memcpy(all[0], low[0], sizeof all[0]);
-    std::memcpy(all[1], high[0], sizeof all[1]);
-    for (int k = 0; k < 3; ++k) {
-        lower[k] = all[0][k];
-        upper[k] = all[1][k];
+        L unusedUpper = highEven[k];
+        detail::lanes::takeInLanes(lowOdd[k], lowEven[k], unusedUpper);
+        L unusedLower = lowEven[k];
+        detail::lanes::takeInLanes(highOdd[k], unusedLower, highEven[k]);
+        double low[width], high[width];
+        std::memcpy(low, &lowEven[k], sizeof low);
+        std::memcpy(high, &highEven[k], sizeof high);
+        for (std::size_t j = 0; j < width && width * k + j < 3; ++j) {
+            lower[width * k + j] = low[j];
+            upper[width * k + j] = high[j];
+        }
     }
 }
 
