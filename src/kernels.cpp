@@ -69,8 +69,9 @@ double divideScalar(double x, double y, double z, double length, double* quotien
 // orders.h's unitNormal of one face into normal[0..3], w = +0.0.
 void unitNormalOfFace(const double* vertices, const std::uint32_t* face, double* normal)
 {
-    const detail::Xyz unit = detail::unitNormal(
-        vertices + 4 * std::size_t{face[0]}, vertices + 4 * std::size_t{face[1]}, vertices + 4 * std::size_t{face[2]});
+    const detail::Xyz unit =
+        detail::unitNormal(vertices + 4 * std::size_t{face[0]}, vertices + 4 * std::size_t{face[1]},
+                           vertices + 4 * std::size_t{face[2]}, detail::Normalization());
     normal[0] = unit.x;
     normal[1] = unit.y;
     normal[2] = unit.z;

@@ -8,6 +8,7 @@
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
+#include "geometry/detail/packed.h"
 #include "geometry/matrix.h"
 #include "kernels.h"
 #include "store_pair.h"
@@ -105,9 +106,27 @@ void Triangle::print() const
     std::printf("\n");
 }
 
+namespace {
+
+// orders.h's normalize in packed.h's rendering, the same bits with the
+// divisions packed.
+struct PackedNormalization {
+    GEOMETRY_DETAIL_ALWAYS_INLINE double operator()(double& x, double& y, double& z) const
+    {
+        return detail::lanes::normalize(x, y, z);
+    }
+};
+
+}  // namespace
+
 Vector Triangle::unitNormal() const
 {
-    const detail::Xyz unit = detail::unitNormal(&vertex0->x, &vertex1->x, &vertex2->x);
+    // The edges as Vector's constructor takes them (orders.h's difference,
+    // x and y packed), then orders.h's unitCross.
+    const Vector edge1(*vertex0, *vertex1);
+    const Vector edge2(*vertex0, *vertex2);
+    double edges[6] = {edge1.x, edge1.y, edge1.z, edge2.x, edge2.y, edge2.z};
+    const detail::Xyz unit = detail::unitCross(edges, PackedNormalization());
     // Written once, at the end, in pairs (store_pair.h), rather than worked
     // on in the caller's memory.
     Vector normal(0.0, 0.0, 0.0);
@@ -121,7 +140,7 @@ Vector* Triangle::normal() const
     std::unique_ptr<Vector> edge1(new Vector(*vertex0, *vertex1));
     std::unique_ptr<Vector> edge2(new Vector(*vertex0, *vertex2));
     double edges[6] = {edge1->x, edge1->y, edge1->z, edge2->x, edge2->y, edge2->z};
-    const detail::Xyz unit = detail::unitCross(edges);
+    const detail::Xyz unit = detail::unitCross(edges, PackedNormalization());
     Vector* result = new Vector(unit.x, unit.y, unit.z);
     edge1.reset();
     edge2.reset();

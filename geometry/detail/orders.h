@@ -12,6 +12,8 @@
 #ifndef GEOMETRY_DETAIL_ORDERS_H
 #define GEOMETRY_DETAIL_ORDERS_H
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "geometry/detail/barrier.h"
@@ -158,49 +160,63 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
 }
 
 // True when the largest magnitude among a triangle's edge components (edge1
-// x, y, z, then edge2 x, y, z) lies in [2^-100, 2^511], compared on the
-// bits: the range where the cross product of the edges is taken as it is
-// (rescaling.h's rescaleEdges states why). Infinite and NaN components lie
-// outside.
+// x, y, z, then edge2 x, y, z) lies in [2^-100, 2^511]: the range where the
+// cross product of the edges is taken as it is (rescaling.h's rescaleEdges
+// states why). In floating point, a few instructions: max may pass over a
+// NaN component, and a flag that folds comparisons may misjudge an infinite
+// or NaN one, but nothing depends on it: out of range, rescaleEdges decides
+// again on the bits and leaves infinite and NaN edges alone, so such edges
+// get the plain formula either way.
 GEOMETRY_DETAIL_ALWAYS_INLINE bool edgesInRange(const double (&edges)[6])
 {
-    const std::uint64_t largest1 = bitsOf(largestMagnitude(edges[0], edges[1], edges[2]));
-    const std::uint64_t largest2 = bitsOf(largestMagnitude(edges[3], edges[4], edges[5]));
-    const std::uint64_t largest = largest2 > largest1 ? largest2 : largest1;
-    const std::uint64_t low = bitsOf(0x1p-100), high = bitsOf(0x1p511);
-    // One unsigned comparison: below low wraps round to above the range.
-    return largest - low <= high - low;
+    const double largest1 = std::max(std::max(std::fabs(edges[0]), std::fabs(edges[1])), std::fabs(edges[2]));
+    const double largest2 = std::max(std::max(std::fabs(edges[3]), std::fabs(edges[4])), std::fabs(edges[5]));
+    const double largest = std::max(largest1, largest2);
+    return largest >= 0x1p-100 && largest <= 0x1p511;
 }
 
 // The unit normal edge1 x edge2 of a triangle's edges (as edgesInRange takes
 // them): outside edgesInRange, rescaleEdges first (which leaves infinite,
-// NaN and zero edges alone); then cross's order and normalize's. A zero
-// cross product (a degenerate triangle) stays as it is, signs of zero
+// NaN and zero edges alone); then cross's order and normalize's, through
+// normalizeInPlace: normalize below, or a rendering of it with its bits
+// (the triangle's source passes packed.h's, whose divisions are packed). A
+// zero cross product (a degenerate triangle) stays as it is, signs of zero
 // included. The edges may be changed.
 // Renderings: packed.h's unitNormalsInLanes with its root and quotients (the
 // vector kernels of unitNormals, which hand every lane outside either range
 // back to this). Held by Kernels.EveryUnitNormalMatchesTheScalarReference and
 // Mesh.UnitNormalsAreTheTrianglesOwn.
-GEOMETRY_DETAIL_ALWAYS_INLINE Xyz unitCross(double (&edges)[6])
+template <class Normalize>
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz unitCross(double (&edges)[6], Normalize normalizeInPlace)
 {
     if (!edgesInRange(edges)) {
         rescaleEdges(edges);
     }
     Xyz normal = cross(edges[0], edges[1], edges[2], edges[3], edges[4], edges[5]);
-    normalize(normal.x, normal.y, normal.z);
+    normalizeInPlace(normal.x, normal.y, normal.z);
     return normal;
 }
 
 // The unit normal of the triangle p0, p1, p2 (each pointing to x, y, z):
 // the edges p1 - p0 and p2 - p0, each component one rounded difference, then
-// unitCross. Triangle::unitNormal's order.
-GEOMETRY_DETAIL_ALWAYS_INLINE Xyz unitNormal(const double* p0, const double* p1, const double* p2)
+// unitCross with normalizeInPlace. Triangle::unitNormal's order.
+template <class Normalize>
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz unitNormal(const double* p0, const double* p1, const double* p2,
+                                             Normalize normalizeInPlace)
 {
     const Difference difference;
     double edges[6] = {difference(p1[0], p0[0]), difference(p1[1], p0[1]), difference(p1[2], p0[2]),
                        difference(p2[0], p0[0]), difference(p2[1], p0[1]), difference(p2[2], p0[2])};
-    return unitCross(edges);
+    return unitCross(edges, normalizeInPlace);
 }
+
+// normalize as a function object, for unitCross and unitNormal.
+struct Normalization {
+    GEOMETRY_DETAIL_ALWAYS_INLINE double operator()(double& x, double& y, double& z) const
+    {
+        return normalize(x, y, z);
+    }
+};
 
 // One coordinate of a bounding box taking in value: the order of bounds.
 // A NaN is left out; otherwise lower and upper become the least and the
