@@ -119,8 +119,9 @@ TEST(Mesh, DegenerateAndExtremeFacesByHand)
     const std::vector<Point> vertices = {Point(0.0, 0.0, 0.0),       Point(1.0, 0.0, 0.0),
                                          Point(0.0, 1.0, 0.0),       Point(2.0, 0.0, 0.0),
                                          Point(0x1p-1070, 0.0, 0.0), Point(0.0, 0x1p-1070, 0.0),
-                                         Point(0x1p520, 0.0, 0.0),   Point(0.0, 0x1p-12, 0x3p-1074)};
-    const std::vector<Face> faces = {{0, 6, 7}, {0, 1, 2}, {0, 2, 1}, {0, 1, 3}, {1, 1, 1}, {0, 4, 5}};
+                                         Point(0x1p520, 0.0, 0.0),   Point(0.0, 0x1p-12, 0x3p-1074),
+                                         Point(0x1p-150, 0.0, 0.0),  Point(0.0, 0x1p-150, 0x3p-1074)};
+    const std::vector<Face> faces = {{0, 6, 7}, {0, 1, 2}, {0, 2, 1}, {0, 1, 3}, {1, 1, 1}, {0, 4, 5}, {0, 8, 9}};
     std::vector<Vector> normals(faces.size());
     geometry::unitNormals(vertices.data(), faces.data(), faces.size(), normals.data());
     // Edges above 2^511, scaled down by 2^-10 before the cross product: the
@@ -133,6 +134,9 @@ TEST(Mesh, DegenerateAndExtremeFacesByHand)
     expectSameTuple(normals[4], Vector(0.0, 0.0, 0.0), "one vertex three times");
     // Subnormal edges, rescaled before the cross product: still a unit normal.
     expectSameTuple(normals[5], Vector(0.0, 0.0, 1.0), "subnormal");
+    // Edges below 2^-100, scaled up by 2^660 first: the product 2^-150 *
+    // 3 * 2^-1074 that the plain formula would round to zero is kept.
+    expectSameTuple(normals[6], Vector(0.0, -0x3p-924, 1.0), "tiny, rescaled");
 }
 
 TEST(Mesh, MultiplyIntoGivesTheInPlaceBits)
