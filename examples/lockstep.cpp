@@ -2,13 +2,16 @@
 // player's machine would write it: sixteen balls fall under gravity, slow
 // down in the air, bounce on a sloping floor, spin, and are carried a little
 // way round the vertical through the centre every step, as on a turntable.
-// After the last step the program prints one hash of the final state; every
-// machine must print the same one.
+// Every step each ball's shell, a small mesh, is placed where the ball is
+// and the pairs of shells whose boxes overlap are counted. After the last
+// step the program prints that count and one hash of the final state; every
+// machine must print the same ones.
 //
 // Every computation goes through the library's operators and functions
 // (p + v * dt, v * s, -v, dot, length, Matrix4 * Point, rotation, and for
 // the spin the quaternion product, q + r, q * s and normalized, and for
-// the heading Quaternion::lookRotation and slerp): the
+// the heading Quaternion::lookRotation and slerp, and for each ball's shell
+// the mesh calls multiply, unitNormals, bounds and overlaps): the
 // program does no floating-point arithmetic of its own. So its hash is the
 // same on every platform, whatever flags it is built with: the tests build
 // it as the project builds its programs and again with
@@ -16,6 +19,7 @@
 // natively), and check both hashes against one committed value. (Linking
 // with -Ofast also makes the CPU flush subnormal numbers to zero; nothing
 // here comes near them, see docs/deterministic-programs.md.)
+#include <geometry/mesh.h>
 #include <geometry/quaternion.h>
 #include <geometry/rotation.h>
 #include <geometry/state.h>
@@ -56,7 +60,26 @@ struct World {
     // way (slerp) towards its +z along the velocity, its +y as near the
     // vertical as that allows.
     std::array<Quaternion, bodyCount> headings;
+    // Each ball's shell as a mesh, placed every step by its orientation and
+    // position: the vertices in the world, the face normals and the box of
+    // the vertices; and how many pairs of boxes have overlapped so far, the
+    // broad phase of a collision test.
+    std::array<std::array<Point, 6>, bodyCount> shells;
+    std::array<std::array<Vector, 8>, bodyCount> shellNormals;
+    std::array<geometry::Box, bodyCount> boxes;
+    std::uint64_t overlappingPairs = 0;
 };
+
+// The ball's shell: an octahedron of radius 1/4 about its centre, each face
+// counterclockwise seen from outside.
+geometry::Mesh shell()
+{
+    geometry::Mesh octahedron;
+    octahedron.vertices = {Point(0.25, 0, 0),  Point(-0.25, 0, 0), Point(0, 0.25, 0),
+                           Point(0, -0.25, 0), Point(0, 0, 0.25),  Point(0, 0, -0.25)};
+    octahedron.faces = {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4}, {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
+    return octahedron;
+}
 
 // The same start on every machine: small integers, which convert to double
 // exactly.
@@ -74,7 +97,7 @@ World startingWorld()
 }
 
 void step(World& world, const Vector& gravity, const Point& floorPoint, const Vector& floorNormal,
-          const geometry::Matrix4& turn)
+          const geometry::Matrix4& turn, const geometry::Mesh& model)
 {
     for (int i = 0; i < bodyCount; ++i) {
         Point& p = world.positions[i];
@@ -111,6 +134,19 @@ void step(World& world, const Vector& gravity, const Point& floorPoint, const Ve
 
         world.headings[i] =
             geometry::slerp(world.headings[i], Quaternion::lookRotation(v, Vector(0, 1, 0)), headingTurn);
+
+        // The shell where the ball now is: one matrix for all its vertices,
+        // then every face's normal and the box, each in one call.
+        const geometry::Matrix4 placement = geometry::TranslationMatrix(p.x, p.y, p.z) * geometry::toMatrix(q);
+        geometry::multiply(placement, model.vertices.data(), model.vertices.size(), world.shells[i].data());
+        geometry::unitNormals(world.shells[i].data(), model.faces.data(), model.faces.size(),
+                              world.shellNormals[i].data());
+        world.boxes[i] = geometry::bounds(world.shells[i].data(), world.shells[i].size());
+    }
+    for (int i = 0; i < bodyCount; ++i) {
+        for (int j = i + 1; j < bodyCount; ++j) {
+            world.overlappingPairs += geometry::overlaps(world.boxes[i], world.boxes[j]) ? 1 : 0;
+        }
     }
 }
 
@@ -130,13 +166,21 @@ int main()
                                    geometry::TranslationMatrix(fromCentre.x, fromCentre.y, fromCentre.z);
 
     World world = startingWorld();
+    const geometry::Mesh model = shell();
     for (int n = 0; n < stepCount; ++n) {
-        step(world, gravity, centre, floorNormal, turn);
+        step(world, gravity, centre, floorNormal, turn, model);
     }
 
     std::uint64_t hash = geometry::stableHash(world.velocities, geometry::stableHash(world.positions));
     hash = geometry::stableHash(world.orientations, hash);
     hash = geometry::stableHash(world.headings, hash);
+    for (int i = 0; i < bodyCount; ++i) {
+        hash = geometry::stableHash(world.shells[i], hash);
+        hash = geometry::stableHash(world.shellNormals[i], hash);
+        hash = geometry::stableHash(&world.boxes[i].min, 1, hash);
+        hash = geometry::stableHash(&world.boxes[i].max, 1, hash);
+    }
+    std::printf("overlapping pairs: %" PRIu64 "\n", world.overlappingPairs);
     std::printf("state hash: %016" PRIx64 "\n", hash);
     // The hash is the program's result: if it did not reach standard output
     // (a full disk, a closed pipe), say so and fail.

@@ -1,8 +1,10 @@
 #include "kernels.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
@@ -39,10 +41,10 @@ void productScalar(const Elements& a, const Elements& b, Elements& out)
 }
 
 // orders.h's transform, one tuple after another.
-void transformScalar(const Elements& m, double* first, std::size_t count)
+void transformScalar(const Elements& m, const double* from, double* to, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        detail::transform(m, first + 4 * i, first + 4 * i);
+        detail::transform(m, from + 4 * i, to + 4 * i);
     }
 }
 
@@ -62,6 +64,39 @@ double divideScalar(double x, double y, double z, double length, double* quotien
     quotients[1] = unit.y;
     quotients[2] = unit.z;
     return length;
+}
+
+// orders.h's unitNormal of one face into normal[0..3], w = +0.0.
+void unitNormalOfFace(const double* vertices, const std::uint32_t* face, double* normal)
+{
+    const detail::Xyz unit =
+        detail::unitNormal(vertices + 4 * std::size_t{face[0]}, vertices + 4 * std::size_t{face[1]},
+                           vertices + 4 * std::size_t{face[2]}, detail::Normalization());
+    normal[0] = unit.x;
+    normal[1] = unit.y;
+    normal[2] = unit.z;
+    normal[3] = 0.0;
+}
+
+void unitNormalsScalar(const double* vertices, const std::uint32_t* faces, std::size_t count, double* normals)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        unitNormalOfFace(vertices, faces + 3 * i, normals + 4 * i);
+    }
+}
+
+// orders.h's takeIn, point after point, from the empty box.
+void boundsScalar(const double* points, std::size_t count, double* lower, double* upper)
+{
+    for (int k = 0; k < 3; ++k) {
+        lower[k] = std::numeric_limits<double>::infinity();
+        upper[k] = -std::numeric_limits<double>::infinity();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            detail::takeIn(points[4 * i + k], lower[k], upper[k]);
+        }
+    }
 }
 
 // The vector kernels compute the same sums, several output elements side by
@@ -95,19 +130,19 @@ void productTwoLanes(const Elements& a, const Elements& b, Elements& out)
     }
 }
 
-void transformTupleTwoLanes(const detail::lanes::TwoLaneColumns& columns, double* t)
+void transformTupleTwoLanes(const detail::lanes::TwoLaneColumns& columns, const double* from, double* to)
 {
     Lanes2 sums[2];
-    detail::lanes::transformInTwoLanes<Unpinned>(columns, t, sums);
-    store(t, sums[0]);
-    store(t + 2, sums[1]);
+    detail::lanes::transformInTwoLanes<Unpinned>(columns, from, sums);
+    store(to, sums[0]);
+    store(to + 2, sums[1]);
 }
 
-void transformTwoLanes(const Elements& m, double* first, std::size_t count)
+void transformTwoLanes(const Elements& m, const double* from, double* to, std::size_t count)
 {
     const detail::lanes::TwoLaneColumns columns = detail::lanes::columnsInTwoLanes<Unpinned>(m);
     for (std::size_t i = 0; i < count; ++i) {
-        transformTupleTwoLanes(columns, first + 4 * i);
+        transformTupleTwoLanes(columns, from + 4 * i, to + 4 * i);
     }
 }
 
@@ -115,7 +150,7 @@ void transformThreeTwoLanes(const Elements& m, double* first, double* second, do
 {
     const detail::lanes::TwoLaneColumns columns = detail::lanes::columnsInTwoLanes<Unpinned>(m);
     for (double* t : {first, second, third}) {
-        transformTupleTwoLanes(columns, t);
+        transformTupleTwoLanes(columns, t, t);
     }
 }
 
@@ -125,6 +160,114 @@ double divideTwoLanes(double x, double y, double z, double length, double* quoti
     store(quotients, detail::lanes::quotientsInTwoLanes<Unpinned>(x, y, length));
     quotients[2] = z / length;
     return length;
+}
+#endif
+
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+// The mesh kernels of every width, lanes L (packed.h's renderings of any
+// width): instantiated for Lanes2 by the two-lane kernels and for Lanes4
+// inside the AVX ones, which are compiled for AVX.
+
+// count faces, as many a round as L has lanes: the vertices' coordinates
+// gathered lane by lane, the normals stored face by face. The lanes that
+// unitNormalsInLanes hands back, and the faces after the last whole round,
+// are the scalar reference's.
+template <class L>
+GEOMETRY_DETAIL_ALWAYS_INLINE void unitNormalsInRounds(const double* vertices, const std::uint32_t* faces,
+                                                       std::size_t count, double* normals)
+{
+    constexpr std::size_t width = sizeof(L) / sizeof(double);
+    std::size_t i = 0;
+    for (; i + width <= count; i += width) {
+        const std::uint32_t* face = faces + 3 * i;
+        const double* from0[width];
+        const double* from1[width];
+        const double* from2[width];
+        for (std::size_t j = 0; j < width; ++j) {
+            from0[j] = vertices + 4 * std::size_t{face[3 * j]};
+            from1[j] = vertices + 4 * std::size_t{face[3 * j + 1]};
+            from2[j] = vertices + 4 * std::size_t{face[3 * j + 2]};
+        }
+        detail::lanes::LanesXyz<L> p0, p1, p2;
+        detail::lanes::gatherLanes(from0, p0);
+        detail::lanes::gatherLanes(from1, p1);
+        detail::lanes::gatherLanes(from2, p2);
+        detail::lanes::LanesXyz<L> n;
+        const unsigned rare = detail::lanes::unitNormalsInLanes(p0, p1, p2, n);
+        double* to[width];
+        for (std::size_t j = 0; j < width; ++j) {
+            to[j] = normals + 4 * (i + j);
+        }
+        detail::lanes::scatterLanes(n, to);
+        if (rare != 0) {
+            for (std::size_t j = 0; j < width; ++j) {
+                if ((rare >> j & 1u) != 0) {
+                    unitNormalOfFace(vertices, faces + 3 * (i + j), to[j]);
+                }
+            }
+        }
+    }
+    unitNormalsScalar(vertices, faces + 3 * i, count - i, normals + 4 * i);
+}
+
+// count points, the lanes of L the axes: a point's four doubles are
+// 4 / width vectors of lanes, each taken in by the lanes of its axes (w's
+// lane too, and dropped). Two sets of bounds, for the even and the odd
+// points, so that two chains of comparisons overlap; then the odd ones'
+// taken in by the even ones', as takeIn's order allows (the least and the
+// greatest of the parts' are those of the whole).
+template <class L>
+GEOMETRY_DETAIL_ALWAYS_INLINE void boundsInRounds(const double* points, std::size_t count, double* lower, double* upper)
+{
+    constexpr std::size_t width = sizeof(L) / sizeof(double);
+    constexpr std::size_t parts = 4 / width;
+    L lowEven[parts], highEven[parts], lowOdd[parts], highOdd[parts];
+    for (std::size_t k = 0; k < parts; ++k) {
+        detail::lanes::everyLane(std::numeric_limits<double>::infinity(), lowEven[k]);
+        detail::lanes::everyLane(-std::numeric_limits<double>::infinity(), highEven[k]);
+        lowOdd[k] = lowEven[k];
+        highOdd[k] = highEven[k];
+    }
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        for (std::size_t k = 0; k < parts; ++k) {
+            L even, odd;
+            std::memcpy(&even, points + 4 * i + width * k, sizeof even);
+            std::memcpy(&odd, points + 4 * i + 4 + width * k, sizeof odd);
+            detail::lanes::takeInLanes(even, lowEven[k], highEven[k]);
+            detail::lanes::takeInLanes(odd, lowOdd[k], highOdd[k]);
+        }
+    }
+    for (std::size_t k = 0; k < parts; ++k) {
+        if (i < count) {
+            L last;
+            std::memcpy(&last, points + 4 * i + width * k, sizeof last);
+            detail::lanes::takeInLanes(last, lowEven[k], highEven[k]);
+        }
+        // The odd points' lower bound into the lower one alone, their upper
+        // into the upper alone (an unused +inf must not raise the upper).
+        L unusedUpper = highEven[k];
+        detail::lanes::takeInLanes(lowOdd[k], lowEven[k], unusedUpper);
+        L unusedLower = lowEven[k];
+        detail::lanes::takeInLanes(highOdd[k], unusedLower, highEven[k]);
+        double low[width], high[width];
+        std::memcpy(low, &lowEven[k], sizeof low);
+        std::memcpy(high, &highEven[k], sizeof high);
+        for (std::size_t j = 0; j < width && width * k + j < 3; ++j) {
+            lower[width * k + j] = low[j];
+            upper[width * k + j] = high[j];
+        }
+    }
+}
+
+void unitNormalsTwoLanes(const double* vertices, const std::uint32_t* faces, std::size_t count, double* normals)
+{
+    unitNormalsInRounds<Lanes2>(vertices, faces, count, normals);
+}
+
+void boundsTwoLanes(const double* points, std::size_t count, double* lower, double* upper)
+{
+    boundsInRounds<Lanes2>(points, count, lower, upper);
 }
 #endif
 
@@ -148,22 +291,23 @@ __attribute__((target("avx"))) void productAvx(const Elements& a, const Elements
     }
 }
 
-__attribute__((target("avx"))) inline void transformTupleAvx(const detail::lanes::AvxColumns& columns, double* t)
+__attribute__((target("avx"))) inline void transformTupleAvx(const detail::lanes::AvxColumns& columns,
+                                                             const double* from, double* to)
 {
-    _mm256_storeu_pd(t, detail::lanes::transformWithColumnsAvx<Unpinned>(columns, t));
+    _mm256_storeu_pd(to, detail::lanes::transformWithColumnsAvx<Unpinned>(columns, from));
 }
 
-__attribute__((target("avx"))) void transformAvx(const Elements& m, double* first, std::size_t count)
+__attribute__((target("avx"))) void transformAvx(const Elements& m, const double* from, double* to, std::size_t count)
 {
     const detail::lanes::AvxColumns c = detail::lanes::columnsAvx<Unpinned>(m);
     // Two tuples a round, so that their independent sums overlap.
     std::size_t i = 0;
     for (; i + 2 <= count; i += 2) {
-        transformTupleAvx(c, first + 4 * i);
-        transformTupleAvx(c, first + 4 * i + 4);
+        transformTupleAvx(c, from + 4 * i, to + 4 * i);
+        transformTupleAvx(c, from + 4 * i + 4, to + 4 * i + 4);
     }
     if (i < count) {
-        transformTupleAvx(c, first + 4 * i);
+        transformTupleAvx(c, from + 4 * i, to + 4 * i);
     }
 }
 
@@ -172,9 +316,9 @@ __attribute__((target("avx"))) void transformAvx(const Elements& m, double* firs
 __attribute__((target("avx"))) void transformThreeAvx(const Elements& m, double* first, double* second, double* third)
 {
     const detail::lanes::AvxColumns c = detail::lanes::columnsAvx<Unpinned>(m);
-    transformTupleAvx(c, first);
-    transformTupleAvx(c, second);
-    transformTupleAvx(c, third);
+    transformTupleAvx(c, first, first);
+    transformTupleAvx(c, second, second);
+    transformTupleAvx(c, third, third);
 }
 
 // x, y and z in one division; the fourth lane is dropped.
@@ -184,6 +328,17 @@ __attribute__((target("avx"))) double divideAvx(double x, double y, double z, do
     _mm_storeu_pd(quotients, _mm256_castpd256_pd128(all));
     _mm_store_sd(quotients + 2, _mm256_extractf128_pd(all, 1));
     return length;
+}
+
+__attribute__((target("avx"))) void unitNormalsAvx(const double* vertices, const std::uint32_t* faces,
+                                                   std::size_t count, double* normals)
+{
+    unitNormalsInRounds<detail::lanes::Lanes4>(vertices, faces, count, normals);
+}
+
+__attribute__((target("avx"))) void boundsAvx(const double* points, std::size_t count, double* lower, double* upper)
+{
+    boundsInRounds<detail::lanes::Lanes4>(points, count, lower, upper);
 }
 
 bool cpuHasAvx()
@@ -202,15 +357,19 @@ struct Table {
 Table findAvailable()
 {
     Table table = {};
-    table.kernels[table.count++] = {"scalar", productScalar, transformScalar, transformThreeScalar, divideScalar};
+    table.kernels[table.count++] = {"scalar",     productScalar,     transformScalar, transformThreeScalar,
+                                    divideScalar, unitNormalsScalar, boundsScalar};
 #if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__aarch64__)
-    table.kernels[table.count++] = {"neon", productTwoLanes, transformTwoLanes, transformThreeTwoLanes, divideTwoLanes};
+    table.kernels[table.count++] = {"neon",         productTwoLanes,     transformTwoLanes, transformThreeTwoLanes,
+                                    divideTwoLanes, unitNormalsTwoLanes, boundsTwoLanes};
 #elif defined(GEOMETRY_DETAIL_PACKED_LANES)
-    table.kernels[table.count++] = {"sse2", productTwoLanes, transformTwoLanes, transformThreeTwoLanes, divideTwoLanes};
+    table.kernels[table.count++] = {"sse2",         productTwoLanes,     transformTwoLanes, transformThreeTwoLanes,
+                                    divideTwoLanes, unitNormalsTwoLanes, boundsTwoLanes};
 #endif
 #ifdef GEOMETRY_DETAIL_AVX_RENDERINGS
     if (cpuHasAvx()) {
-        table.kernels[table.count++] = {"avx", productAvx, transformAvx, transformThreeAvx, divideAvx};
+        table.kernels[table.count++] = {"avx",     productAvx,     transformAvx, transformThreeAvx,
+                                        divideAvx, unitNormalsAvx, boundsAvx};
     }
 #endif
     return table;
@@ -228,14 +387,18 @@ const Table& table()
 // finds them set), and the first call of each puts the chosen kernel in its
 // place: later calls cost one load and an indirect call, no guard.
 void resolveProduct(const Elements& a, const Elements& b, Elements& out);
-void resolveTransform(const Elements& m, double* first, std::size_t count);
+void resolveTransform(const Elements& m, const double* from, double* to, std::size_t count);
 void resolveTransformThree(const Elements& m, double* first, double* second, double* third);
 double resolveDivide(double x, double y, double z, double length, double* quotients);
+void resolveUnitNormals(const double* vertices, const std::uint32_t* faces, std::size_t count, double* normals);
+void resolveBounds(const double* points, std::size_t count, double* lower, double* upper);
 
 std::atomic<MatrixProduct> productKernel{resolveProduct};
-std::atomic<TransformInPlace> transformKernel{resolveTransform};
+std::atomic<Transform> transformKernel{resolveTransform};
 std::atomic<TransformThree> transformThreeKernel{resolveTransformThree};
 std::atomic<DivideByLength> divideKernel{resolveDivide};
+std::atomic<UnitNormals> unitNormalsKernel{resolveUnitNormals};
+std::atomic<Bounds> boundsKernel{resolveBounds};
 
 void resolveProduct(const Elements& a, const Elements& b, Elements& out)
 {
@@ -244,11 +407,11 @@ void resolveProduct(const Elements& a, const Elements& b, Elements& out)
     kernel(a, b, out);
 }
 
-void resolveTransform(const Elements& m, double* first, std::size_t count)
+void resolveTransform(const Elements& m, const double* from, double* to, std::size_t count)
 {
-    const TransformInPlace kernel = chosen().transform;
+    const Transform kernel = chosen().transform;
     transformKernel.store(kernel, std::memory_order_relaxed);
-    kernel(m, first, count);
+    kernel(m, from, to, count);
 }
 
 void resolveTransformThree(const Elements& m, double* first, double* second, double* third)
@@ -263,6 +426,20 @@ double resolveDivide(double x, double y, double z, double length, double* quotie
     const DivideByLength kernel = chosen().divide;
     divideKernel.store(kernel, std::memory_order_relaxed);
     return kernel(x, y, z, length, quotients);
+}
+
+void resolveUnitNormals(const double* vertices, const std::uint32_t* faces, std::size_t count, double* normals)
+{
+    const UnitNormals kernel = chosen().unitNormals;
+    unitNormalsKernel.store(kernel, std::memory_order_relaxed);
+    kernel(vertices, faces, count, normals);
+}
+
+void resolveBounds(const double* points, std::size_t count, double* lower, double* upper)
+{
+    const Bounds kernel = chosen().bounds;
+    boundsKernel.store(kernel, std::memory_order_relaxed);
+    kernel(points, count, lower, upper);
 }
 #endif
 
@@ -286,9 +463,19 @@ void product(const Elements& a, const Elements& b, Elements& out)
     productAvx(a, b, out);
 }
 
-void transform(const Elements& m, double* first, std::size_t count)
+void transform(const Elements& m, const double* from, double* to, std::size_t count)
 {
-    transformAvx(m, first, count);
+    transformAvx(m, from, to, count);
+}
+
+void unitNormals(const double* vertices, const std::uint32_t* faces, std::size_t count, double* normals)
+{
+    unitNormalsAvx(vertices, faces, count, normals);
+}
+
+void bounds(const double* points, std::size_t count, double* lower, double* upper)
+{
+    boundsAvx(points, count, lower, upper);
 }
 
 void transformThree(const Elements& m, double* first, double* second, double* third)
@@ -301,9 +488,19 @@ void product(const Elements& a, const Elements& b, Elements& out)
     productKernel.load(std::memory_order_relaxed)(a, b, out);
 }
 
-void transform(const Elements& m, double* first, std::size_t count)
+void transform(const Elements& m, const double* from, double* to, std::size_t count)
 {
-    transformKernel.load(std::memory_order_relaxed)(m, first, count);
+    transformKernel.load(std::memory_order_relaxed)(m, from, to, count);
+}
+
+void unitNormals(const double* vertices, const std::uint32_t* faces, std::size_t count, double* normals)
+{
+    unitNormalsKernel.load(std::memory_order_relaxed)(vertices, faces, count, normals);
+}
+
+void bounds(const double* points, std::size_t count, double* lower, double* upper)
+{
+    boundsKernel.load(std::memory_order_relaxed)(points, count, lower, upper);
 }
 
 void transformThree(const Elements& m, double* first, double* second, double* third)

@@ -1,7 +1,5 @@
 #include "geometry/triangle.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +8,7 @@
 
 #include "geometry/detail/bits.h"
 #include "geometry/detail/orders.h"
+#include "geometry/detail/packed.h"
 #include "geometry/matrix.h"
 #include "kernels.h"
 #include "store_pair.h"
@@ -109,44 +108,30 @@ void Triangle::print() const
 
 namespace {
 
-// True when the largest magnitude among the edges' components lies in
-// [2^-100, 2^511], in floating point: the common case, in a few
-// instructions. max may pass over a NaN component; the edges then count as
-// in range, and detail::rescaleEdges (rescaling.h), which sees the NaN, would
-// leave them alone too.
-GEOMETRY_DETAIL_ALWAYS_INLINE bool edgesInRange(const Vector& edge1, const Vector& edge2)
-{
-    const double largest1 = std::max(std::max(std::fabs(edge1.x), std::fabs(edge1.y)), std::fabs(edge1.z));
-    const double largest2 = std::max(std::max(std::fabs(edge2.x), std::fabs(edge2.y)), std::fabs(edge2.z));
-    const double largest = std::max(largest1, largest2);
-    return largest >= 0x1p-100 && largest <= 0x1p511;
-}
-
-// Replaces edge1 by the unit normal edge1 x edge2 (see unitNormal).
-GEOMETRY_DETAIL_ALWAYS_INLINE void unitCross(Vector& edge1, Vector& edge2)
-{
-    if (!edgesInRange(edge1, edge2)) {
-        double edges[6] = {edge1.x, edge1.y, edge1.z, edge2.x, edge2.y, edge2.z};
-        detail::rescaleEdges(edges);
-        edge1 = Vector(edges[0], edges[1], edges[2]);
-        edge2 = Vector(edges[3], edges[4], edges[5]);
+// orders.h's normalize in packed.h's rendering, the same bits with the
+// divisions packed.
+struct PackedNormalization {
+    GEOMETRY_DETAIL_ALWAYS_INLINE double operator()(double& x, double& y, double& z) const
+    {
+        return detail::lanes::normalize(x, y, z);
     }
-    edge1.cross(edge1, edge2);  // cross reads both operands before writing
-    edge1.normalize();
-}
+};
 
 }  // namespace
 
 Vector Triangle::unitNormal() const
 {
-    Vector edge1(*vertex0, *vertex1);
-    Vector edge2(*vertex0, *vertex2);
-    unitCross(edge1, edge2);
+    // The edges as Vector's constructor takes them (orders.h's difference,
+    // x and y packed), then orders.h's unitCross.
+    const Vector edge1(*vertex0, *vertex1);
+    const Vector edge2(*vertex0, *vertex2);
+    double edges[6] = {edge1.x, edge1.y, edge1.z, edge2.x, edge2.y, edge2.z};
+    const detail::Xyz unit = detail::unitCross(edges, PackedNormalization());
     // Written once, at the end, in pairs (store_pair.h), rather than worked
     // on in the caller's memory.
     Vector normal(0.0, 0.0, 0.0);
-    storePair(&normal.x, edge1.x, edge1.y);
-    storePair(&normal.z, edge1.z, 0.0);
+    storePair(&normal.x, unit.x, unit.y);
+    storePair(&normal.z, unit.z, 0.0);
     return normal;
 }
 
@@ -154,8 +139,9 @@ Vector* Triangle::normal() const
 {
     std::unique_ptr<Vector> edge1(new Vector(*vertex0, *vertex1));
     std::unique_ptr<Vector> edge2(new Vector(*vertex0, *vertex2));
-    unitCross(*edge1, *edge2);
-    Vector* result = new Vector(*edge1);
+    double edges[6] = {edge1->x, edge1->y, edge1->z, edge2->x, edge2->y, edge2->z};
+    const detail::Xyz unit = detail::unitCross(edges, PackedNormalization());
+    Vector* result = new Vector(unit.x, unit.y, unit.z);
     edge1.reset();
     edge2.reset();
     return result;

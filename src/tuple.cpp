@@ -64,7 +64,7 @@ template <class Element>
 void applyToArray(const Matrix4& a, Element* elements, std::size_t count)
 {
     if (count != 0) {  // then elements may be null
-        kernels::transform(a.m, &elements[0].x, count);
+        kernels::transform(a.m, &elements[0].x, &elements[0].x, count);
     }
 }
 

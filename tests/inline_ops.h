@@ -6,6 +6,7 @@
 #define GEOMETRY_TESTS_INLINE_OPS_H
 
 #include "geometry/matrix.h"
+#include "geometry/mesh.h"
 #include "geometry/quaternion.h"
 #include "geometry/trigonometry.h"
 #include "geometry/tuple.h"

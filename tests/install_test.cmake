@@ -29,14 +29,15 @@ foreach(file IN ITEMS include/geometry/tuple.h include/geometry/triangle.h inclu
     endif()
 endforeach()
 
-# Exactly the public headers: those of 1.1.1 and the inline definitions that
-# their headers include at the end. None of the library's private headers.
+# Exactly the public headers: those of 1.1.1, the mesh operations, and the
+# inline definitions that their headers include at the end. None of the
+# library's private headers.
 set(expected_headers
-    geometry/detail/barrier.h geometry/detail/bits.h geometry/detail/matrix_inline.h geometry/detail/orders.h
-    geometry/detail/packed.h geometry/detail/quaternion_inline.h geometry/detail/rescaling.h geometry/detail/rotation_inline.h
-    geometry/detail/square_root.h geometry/detail/tuple_inline.h geometry/matrix.h geometry/predicates.h
-    geometry/quaternion.h geometry/rotation.h geometry/state.h geometry/transform.h geometry/triangle.h geometry/trigonometry.h
-    geometry/tuple.h geometry/version.h)
+    geometry/detail/barrier.h geometry/detail/bits.h geometry/detail/matrix_inline.h geometry/detail/mesh_inline.h
+    geometry/detail/orders.h geometry/detail/packed.h geometry/detail/quaternion_inline.h geometry/detail/rescaling.h
+    geometry/detail/rotation_inline.h geometry/detail/square_root.h geometry/detail/tuple_inline.h geometry/matrix.h
+    geometry/mesh.h geometry/predicates.h geometry/quaternion.h geometry/rotation.h geometry/state.h
+    geometry/transform.h geometry/triangle.h geometry/trigonometry.h geometry/tuple.h geometry/version.h)
 file(GLOB_RECURSE installed_headers RELATIVE "${prefix}/include" "${prefix}/include/*")
 list(SORT installed_headers)
 if(NOT installed_headers STREQUAL expected_headers)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -157,12 +159,22 @@ TEST(Kernels, EveryApplicationMatchesTheScalarReference)
             value = zerosOnly ? inputs.nextZero() : inputs.next();
         }
         std::vector<double> expected = tuples;
-        kernels.front().transform(m, expected.data(), count);
+        kernels.front().transform(m, expected.data(), expected.data(), count);
         for (const Kernel& kernel : kernels) {
             std::vector<double> actual = tuples;
-            kernel.transform(m, actual.data(), count);
+            kernel.transform(m, actual.data(), actual.data(), count);
             // The tuple after the last one is left alone.
             expectSameElements(actual.data(), expected.data(), actual.size(), std::string(kernel.name) + " transform");
+            // Into another array: the source stays as it was, and nothing
+            // is written past the last result.
+            std::vector<double> into(tuples.size(), 7.0);
+            const std::vector<double> source = tuples;
+            kernel.transform(m, source.data(), into.data(), count);
+            std::vector<double> expectedInto = expected;
+            std::fill(expectedInto.end() - 4, expectedInto.end(), 7.0);
+            expectSameElements(into.data(), expectedInto.data(), into.size(),
+                               std::string(kernel.name) + " transform into");
+            expectSameElements(source.data(), tuples.data(), source.size(), std::string(kernel.name) + " source");
         }
         // Three tuples apart and out of order, as a triangle's vertices lie.
         if (count >= 5) {
@@ -202,6 +214,104 @@ TEST(Kernels, EveryDivisionByTheLengthMatchesTheScalarReference)
             const std::string what = std::string(kernel.name) + " divide";
             ASSERT_PRED_FORMAT2(testsupport::sameBits, returned, length) << what << " returns the length";
             expectSameElements(actual, expected, 4, what);
+        }
+    }
+}
+
+// Vertices of one scale a mesh (ordinary, huge, tiny, subnormal), a mix of
+// Inputs' special values among them; faces with repeated indices now and
+// then. Every count from 0 to 9: each remainder of two and four lanes, and
+// rounds where one lane is rare (out of range, or NaN) beside plain ones.
+TEST(Kernels, EveryUnitNormalMatchesTheScalarReference)
+{
+    const std::vector<Kernel> kernels = availableKernels();
+    // Every face of a few vertices by hand, each in every lane: edges just
+    // outside each end of the range where the reference takes the cross
+    // product as it is, beside a component that its rescaling rounds away
+    // (where the plain evaluation would keep it, and differ).
+    const double threshold[][4] = {{0.0, 0.0, 0.0, 1.0},
+                                   {0x1p520, 0.0, 0.0, 1.0},
+                                   {0.0, 0x1p-12, 0x3p-1074, 1.0},
+                                   {0x1p-101, 0.0, 0.0, 1.0},
+                                   {0.0, 0x1p-101, 0x5p-1074, 1.0},
+                                   {0x1p511, 0x1p-600, 0.0, 1.0},
+                                   {1.0, 1.0, -0.0, 1.0},
+                                   {1.0, 0.0, 0.0, 1.0},
+                                   // With the origin and (1, 0, 0): the cross product (0, -c, b),
+                                   // whose plain sum of squares (about 2^-996) is below normalize's
+                                   // range; there c*c is subnormal and rounds so that the sum, its
+                                   // root and the quotients differ from the rescaled ones.
+                                   {0.0, 0x1.f06c145c33116p-499, 0x1.0000000000001p-525, 1.0}};
+    std::vector<std::uint32_t> all;
+    const std::uint32_t vertexCount = sizeof threshold / sizeof threshold[0];
+    for (std::uint32_t a = 0; a < vertexCount; ++a) {
+        for (std::uint32_t b = 0; b < vertexCount; ++b) {
+            for (std::uint32_t c = 0; c < vertexCount; ++c) {
+                all.insert(all.end(), {a, b, c});
+            }
+        }
+    }
+    const std::size_t allCount = all.size() / 3;
+    std::vector<double> allExpected(4 * allCount);
+    kernels.front().unitNormals(&threshold[0][0], all.data(), allCount, allExpected.data());
+    for (const Kernel& kernel : kernels) {
+        for (std::size_t shift = 0; shift < 4; ++shift) {
+            std::vector<double> actual(4 * allCount);
+            kernel.unitNormals(&threshold[0][0], all.data() + 3 * shift, allCount - shift, actual.data());
+            expectSameElements(actual.data(), allExpected.data() + 4 * shift, actual.size() - 4 * shift,
+                               std::string(kernel.name) + " unitNormals by hand, shifted " + std::to_string(shift));
+        }
+    }
+    Inputs inputs;
+    std::mt19937_64 random(20270103);
+    // 2^-150: edges the reference rescales whose plain sum of squares would
+    // still lie in range, so that only the edge range test tells them apart.
+    const double scales[] = {1.0, 0x1p1000, 0x1p-1000, 0x1p-1070, 0x1p-520, 0x1p-150};
+    for (int round = 0; round < 20000; ++round) {
+        const std::size_t count = static_cast<std::size_t>(round % 10);
+        const std::size_t vertexCount = 1 + random() % 7;
+        const double scale = scales[random() % 6];
+        std::vector<double> vertices(4 * vertexCount);
+        for (double& value : vertices) {
+            // Now and then a special value, or one far below the mesh's
+            // scale, whose products with the others are subnormal.
+            const double ordinary = (static_cast<double>(random() % 2001) - 1000.0) * scale;
+            const unsigned kind = random() % 8;
+            value = kind == 0 ? inputs.next() : kind == 1 ? ordinary * 0x1p-800 : ordinary;
+        }
+        std::vector<std::uint32_t> faces(3 * count);
+        for (std::uint32_t& index : faces) {
+            index = static_cast<std::uint32_t>(random() % vertexCount);
+        }
+        std::vector<double> expected(4 * count + 4, 7.0);
+        kernels.front().unitNormals(vertices.data(), faces.data(), count, expected.data());
+        for (const Kernel& kernel : kernels) {
+            std::vector<double> actual(4 * count + 4, 7.0);
+            kernel.unitNormals(vertices.data(), faces.data(), count, actual.data());
+            // The normal after the last one is left alone.
+            expectSameElements(actual.data(), expected.data(), actual.size(),
+                               std::string(kernel.name) + " unitNormals of " + std::to_string(count));
+        }
+    }
+}
+
+TEST(Kernels, EveryBoundMatchesTheScalarReference)
+{
+    const std::vector<Kernel> kernels = availableKernels();
+    Inputs inputs;
+    for (int round = 0; round < 20000; ++round) {
+        const std::size_t count = static_cast<std::size_t>(round % 10);
+        std::vector<double> points(4 * count);
+        for (double& value : points) {
+            // Zeros of both signs often, so that equal-but-for-the-sign meets.
+            value = round % 3 == 0 ? inputs.nextZero() : inputs.next();
+        }
+        double expected[6];
+        kernels.front().bounds(points.data(), count, expected, expected + 3);
+        for (const Kernel& kernel : kernels) {
+            double actual[6];
+            kernel.bounds(points.data(), count, actual, actual + 3);
+            expectSameElements(actual, expected, 6, std::string(kernel.name) + " bounds of " + std::to_string(count));
         }
     }
 }

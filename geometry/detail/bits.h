@@ -63,6 +63,33 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool isZero(double value)
     return (bitsOf(value) << 1) == 0;
 }
 
+// True for every NaN, whatever the sign and payload.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool isNaN(double value)
+{
+    return (bitsOf(value) & ~signBit) > infinityBits;
+}
+
+// A key that orders the doubles other than NaN as numbers, with -0.0 just
+// below +0.0: for such a and b, orderKey(a) < orderKey(b) exactly when a
+// comes before b in that order (IEEE 754's totalOrder, restricted to
+// them). Negative patterns are reversed below the positive ones. A NaN's
+// key means nothing: test for NaN first.
+GEOMETRY_DETAIL_ALWAYS_INLINE std::uint64_t orderKey(double value)
+{
+    const std::uint64_t bits = bitsOf(value);
+    return (bits & signBit) != 0 ? ~bits : bits | signBit;
+}
+
+// a <= b as IEEE 754 compares, on the bits: false when either is NaN, and
+// true for the two zeros either way round.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool notAbove(double a, double b)
+{
+    if (isNaN(a) || isNaN(b)) {
+        return false;
+    }
+    return orderKey(a) <= orderKey(b) || (isZero(a) && isZero(b));
+}
+
 // 2^k as a double, for -1022 <= k <= 1023: a normal number, exactly.
 GEOMETRY_DETAIL_ALWAYS_INLINE double powerOfTwo(int k)
 {

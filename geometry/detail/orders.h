@@ -12,6 +12,8 @@
 #ifndef GEOMETRY_DETAIL_ORDERS_H
 #define GEOMETRY_DETAIL_ORDERS_H
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "geometry/detail/barrier.h"
@@ -155,6 +157,112 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double normalize(double& x, double& y, double& z)
     y = unit.y;
     z = unit.z;
     return size;
+}
+
+// True when the largest magnitude among a triangle's edge components (edge1
+// x, y, z, then edge2 x, y, z) lies in [2^-100, 2^511]: the range where the
+// cross product of the edges is taken as it is (rescaling.h's rescaleEdges
+// states why). In floating point, a few instructions: max may pass over a
+// NaN component, and a flag that folds comparisons may misjudge an infinite
+// or NaN one, but nothing depends on it: out of range, rescaleEdges decides
+// again on the bits and leaves infinite and NaN edges alone, so such edges
+// get the plain formula either way.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool edgesInRange(const double (&edges)[6])
+{
+    const double largest1 = std::max(std::max(std::fabs(edges[0]), std::fabs(edges[1])), std::fabs(edges[2]));
+    const double largest2 = std::max(std::max(std::fabs(edges[3]), std::fabs(edges[4])), std::fabs(edges[5]));
+    const double largest = std::max(largest1, largest2);
+    return largest >= 0x1p-100 && largest <= 0x1p511;
+}
+
+// The unit normal edge1 x edge2 of a triangle's edges (as edgesInRange takes
+// them): outside edgesInRange, rescaleEdges first (which leaves infinite,
+// NaN and zero edges alone); then cross's order and normalize's, through
+// normalizeInPlace: normalize below, or a rendering of it with its bits
+// (the triangle's source passes packed.h's, whose divisions are packed). A
+// zero cross product (a degenerate triangle) stays as it is, signs of zero
+// included. The edges may be changed.
+// Renderings: packed.h's unitNormalsInLanes with its root and quotients (the
+// vector kernels of unitNormals, which hand every lane outside either range
+// back to this). Held by Kernels.EveryUnitNormalMatchesTheScalarReference and
+// Mesh.UnitNormalsAreTheTrianglesOwn.
+template <class Normalize>
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz unitCross(double (&edges)[6], Normalize normalizeInPlace)
+{
+    if (!edgesInRange(edges)) {
+        rescaleEdges(edges);
+    }
+    Xyz normal = cross(edges[0], edges[1], edges[2], edges[3], edges[4], edges[5]);
+    normalizeInPlace(normal.x, normal.y, normal.z);
+    return normal;
+}
+
+// The unit normal of the triangle p0, p1, p2 (each pointing to x, y, z):
+// the edges p1 - p0 and p2 - p0, each component one rounded difference, then
+// unitCross with normalizeInPlace. Triangle::unitNormal's order.
+template <class Normalize>
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz unitNormal(const double* p0, const double* p1, const double* p2,
+                                             Normalize normalizeInPlace)
+{
+    const Difference difference;
+    double edges[6] = {difference(p1[0], p0[0]), difference(p1[1], p0[1]), difference(p1[2], p0[2]),
+                       difference(p2[0], p0[0]), difference(p2[1], p0[1]), difference(p2[2], p0[2])};
+    return unitCross(edges, normalizeInPlace);
+}
+
+// normalize as a function object, for unitCross and unitNormal.
+struct Normalization {
+    GEOMETRY_DETAIL_ALWAYS_INLINE double operator()(double& x, double& y, double& z) const
+    {
+        return normalize(x, y, z);
+    }
+};
+
+// One coordinate of a bounding box taking in value: the order of bounds.
+// A NaN is left out; otherwise lower and upper become the least and the
+// greatest of themselves and value, with -0.0 below +0.0 (on the bits,
+// bits.h's orderKey). The result is thus the least and the greatest of the
+// values taken in, whatever their order. Renderings: packed.h's
+// lowerInLanes and upperInLanes (the vector kernels of bounds). Held by
+// Kernels.EveryBoundMatchesTheScalarReference.
+GEOMETRY_DETAIL_ALWAYS_INLINE void takeIn(double value, double& lower, double& upper)
+{
+    if (isNaN(value)) {
+        return;
+    }
+    const std::uint64_t key = orderKey(value);
+    if (key < orderKey(lower)) {
+        lower = value;
+    }
+    if (key > orderKey(upper)) {
+        upper = value;
+    }
+}
+
+// The tests of boxes, on x, y, z (three doubles from each pointer), every
+// comparison IEEE 754's <= on the bits (bits.h's notAbove), so that no
+// caller's flags can take a NaN for a number. One rendering each: mesh.h's
+// overlaps and contains, inline and out of line. Held by Mesh.BoxTests and
+// InlineArithmetic.*.
+// aMin <= bMax and bMin <= aMax on every axis.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool boxesOverlap(const double* aMin, const double* aMax, const double* bMin,
+                                                const double* bMax)
+{
+    bool all = true;
+    for (int k = 0; k < 3; ++k) {
+        all = all && notAbove(aMin[k], bMax[k]) && notAbove(bMin[k], aMax[k]);
+    }
+    return all;
+}
+
+// min <= p <= max on every axis.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool boxHolds(const double* min, const double* max, const double* p)
+{
+    bool all = true;
+    for (int k = 0; k < 3; ++k) {
+        all = all && notAbove(min[k], p[k]) && notAbove(p[k], max[k]);
+    }
+    return all;
 }
 
 // result = m . t, for t and result four doubles (x, y, z, w) each: component

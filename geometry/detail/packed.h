@@ -22,6 +22,8 @@
 
 #if defined(GEOMETRY_DETAIL_PACKED_LANES) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
+#elif defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__aarch64__)
+#include <arm_neon.h>
 #endif
 
 namespace geometry {
@@ -247,6 +249,222 @@ template <class Barrier>
 GEOMETRY_DETAIL_AVX_INLINE __m256d quotientsAvx(double x, double y, double z, double size)
 {
     return Barrier::pin(_mm256_div_pd(Barrier::pin(_mm256_set_pd(z, z, y, x)), Barrier::pin(_mm256_set1_pd(size))));
+}
+#endif
+
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+// The renderings of the mesh kernels (src/kernels.cpp), on lanes of any
+// width: L is Lanes2 (SSE2, NEON) or Lanes4 (AVX, where the kernel that
+// instantiates them is compiled for AVX), and each lane is one element (a
+// face, or an axis). The arithmetic is the compilers' vector operators,
+// which compile to the width's own instructions, each lane rounding as the
+// scalar operation does; the moves, the minimum and maximum, the square root
+// and the reading of a mask are each width's own below. For the kernels
+// only, compiled under the library's exact options: no barriers.
+//
+// Lanes go in and out by reference throughout: a function that takes or
+// returns AVX lanes by value without being compiled for AVX would have
+// another calling convention (and GCC warns of it), and the templates are
+// compiled for every width. The AVX operations are not always_inline, so
+// that a template of any width may name them; they are inlined once the
+// template sits in the AVX kernel, which is compiled for AVX.
+
+// The integer lanes that a comparison of L's lanes gives: all ones where it
+// holds, zero where not.
+template <class L>
+using MaskOf = decltype(L{} < L{});
+
+// value in every lane.
+template <class L>
+GEOMETRY_DETAIL_ALWAYS_INLINE void everyLane(double value, L& lanes)
+{
+    for (unsigned j = 0; j < sizeof(L) / sizeof(double); ++j) {
+        lanes[j] = value;
+    }
+}
+
+// out = a < b ? a : b and a > b ? a : b lane by lane: b where either is NaN,
+// and b where they are equal (the zeros of either sign included). x86's
+// minimum and maximum are exactly these; NEON's own treat NaN and the zeros
+// otherwise, so there it is a comparison and a select.
+GEOMETRY_DETAIL_ALWAYS_INLINE void lesserInto(const Lanes2& a, const Lanes2& b, Lanes2& out)
+{
+#if defined(__aarch64__)
+    out = vbslq_f64(vcltq_f64(a, b), a, b);
+#else
+    out = _mm_min_pd(a, b);
+#endif
+}
+GEOMETRY_DETAIL_ALWAYS_INLINE void greaterInto(const Lanes2& a, const Lanes2& b, Lanes2& out)
+{
+#if defined(__aarch64__)
+    out = vbslq_f64(vcgtq_f64(a, b), a, b);
+#else
+    out = _mm_max_pd(a, b);
+#endif
+}
+
+// Bit j set where lane j of mask is all ones.
+GEOMETRY_DETAIL_ALWAYS_INLINE unsigned laneBits(const MaskOf<Lanes2>& mask)
+{
+#if defined(__aarch64__)
+    return (mask[0] != 0 ? 1u : 0u) | (mask[1] != 0 ? 2u : 0u);
+#else
+    return static_cast<unsigned>(_mm_movemask_pd((__m128d)mask));
+#endif
+}
+
+// The correctly rounded square root of each lane: the packed instruction,
+// whose every lane rounds as the scalar one does (square_root.h).
+GEOMETRY_DETAIL_ALWAYS_INLINE void rootInLanes(const Lanes2& sum, Lanes2& root)
+{
+#if defined(__aarch64__)
+    root = vsqrtq_f64(sum);
+#else
+    root = _mm_sqrt_pd(sum);
+#endif
+}
+
+// x, y and z of several points or vectors, lane j each.
+template <class L>
+struct LanesXyz {
+    L x, y, z;
+};
+
+// The x, y and z of the points from[j] (each four doubles x, y, z, w; all
+// four are read) in lane j: loads and moves, exact.
+GEOMETRY_DETAIL_ALWAYS_INLINE void gatherLanes(const double* const (&from)[2], LanesXyz<Lanes2>& out)
+{
+    Lanes2 xy0, xy1;
+    __builtin_memcpy(&xy0, from[0], sizeof xy0);
+    __builtin_memcpy(&xy1, from[1], sizeof xy1);
+    out.x = __builtin_shufflevector(xy0, xy1, 0, 2);
+    out.y = __builtin_shufflevector(xy0, xy1, 1, 3);
+    out.z = Lanes2{from[0][2], from[1][2]};
+}
+
+// The normal in lane j of n to[j][0..3] as x, y, z and +0.0: moves and
+// stores, exact.
+GEOMETRY_DETAIL_ALWAYS_INLINE void scatterLanes(const LanesXyz<Lanes2>& n, double* const (&to)[2])
+{
+    const Lanes2 zero = {0.0, 0.0};
+    const Lanes2 xy0 = __builtin_shufflevector(n.x, n.y, 0, 2), z0 = __builtin_shufflevector(n.z, zero, 0, 2);
+    const Lanes2 xy1 = __builtin_shufflevector(n.x, n.y, 1, 3), z1 = __builtin_shufflevector(n.z, zero, 1, 3);
+    __builtin_memcpy(to[0], &xy0, sizeof xy0);
+    __builtin_memcpy(to[0] + 2, &z0, sizeof z0);
+    __builtin_memcpy(to[1], &xy1, sizeof xy1);
+    __builtin_memcpy(to[1] + 2, &z1, sizeof z1);
+}
+
+#ifdef GEOMETRY_DETAIL_AVX_RENDERINGS
+__attribute__((target("avx"))) inline void lesserInto(const Lanes4& a, const Lanes4& b, Lanes4& out)
+{
+    out = _mm256_min_pd(a, b);
+}
+__attribute__((target("avx"))) inline void greaterInto(const Lanes4& a, const Lanes4& b, Lanes4& out)
+{
+    out = _mm256_max_pd(a, b);
+}
+__attribute__((target("avx"))) inline unsigned laneBits(const MaskOf<Lanes4>& mask)
+{
+    return static_cast<unsigned>(_mm256_movemask_pd((__m256d)mask));
+}
+__attribute__((target("avx"))) inline void rootInLanes(const Lanes4& sum, Lanes4& root)
+{
+    root = _mm256_sqrt_pd(sum);
+}
+
+// Four points' x, y, z, w read whole and transposed: the pairs (x0 x1 | z0
+// z1), (y0 y1 | w0 w1) and the same for points 2 and 3, then their halves
+// joined.
+__attribute__((target("avx"))) inline void gatherLanes(const double* const (&from)[4], LanesXyz<Lanes4>& out)
+{
+    const __m256d r0 = _mm256_loadu_pd(from[0]), r1 = _mm256_loadu_pd(from[1]);
+    const __m256d r2 = _mm256_loadu_pd(from[2]), r3 = _mm256_loadu_pd(from[3]);
+    const __m256d xz01 = _mm256_unpacklo_pd(r0, r1), yw01 = _mm256_unpackhi_pd(r0, r1);
+    const __m256d xz23 = _mm256_unpacklo_pd(r2, r3), yw23 = _mm256_unpackhi_pd(r2, r3);
+    out.x = _mm256_permute2f128_pd(xz01, xz23, 0x20);
+    out.y = _mm256_permute2f128_pd(yw01, yw23, 0x20);
+    out.z = _mm256_permute2f128_pd(xz01, xz23, 0x31);
+}
+
+// The transpose back, with +0.0 for w: (x0 y0 | x2 y2), (x1 y1 | x3 y3),
+// (z0 0 | z2 0), (z1 0 | z3 0), then halves joined into whole normals.
+__attribute__((target("avx"))) inline void scatterLanes(const LanesXyz<Lanes4>& n, double* const (&to)[4])
+{
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d xy02 = _mm256_unpacklo_pd(n.x, n.y), xy13 = _mm256_unpackhi_pd(n.x, n.y);
+    const __m256d z02 = _mm256_unpacklo_pd(n.z, zero), z13 = _mm256_unpackhi_pd(n.z, zero);
+    _mm256_storeu_pd(to[0], _mm256_permute2f128_pd(xy02, z02, 0x20));
+    _mm256_storeu_pd(to[1], _mm256_permute2f128_pd(xy13, z13, 0x20));
+    _mm256_storeu_pd(to[2], _mm256_permute2f128_pd(xy02, z02, 0x31));
+    _mm256_storeu_pd(to[3], _mm256_permute2f128_pd(xy13, z13, 0x31));
+}
+#endif
+
+// orders.h's unitNormal of the triangles p0, p1, p2, lane j the face in
+// lane j of the three: the same rounded differences, cross product, sum of
+// squares, root and true divisions, each an operation of its own, into
+// normal. Returns the lanes (bit j for lane j) where unitNormal would leave
+// the plain evaluation, the caller to replace their normals by the
+// reference's: the largest edge magnitude outside [2^-100, 2^511]
+// (edgesInRange, here on floating-point comparisons), or the sum of squares
+// outside [2^-900, the largest double] (sumInRange). Every other lane has
+// the reference's bits. An infinite or NaN edge component reaches two
+// components of the cross product, whose squares then make the sum infinite
+// or NaN: such a lane fails the second test, whatever the first made of it.
+template <class L>
+GEOMETRY_DETAIL_ALWAYS_INLINE unsigned unitNormalsInLanes(const LanesXyz<L>& p0, const LanesXyz<L>& p1,
+                                                          const LanesXyz<L>& p2, LanesXyz<L>& normal)
+{
+    typedef MaskOf<L> M;
+    L signs, low, high, smallestSum, largestSum;
+    everyLane(-0.0, signs);
+    everyLane(0x1p-100, low);
+    everyLane(0x1p511, high);
+    everyLane(0x1p-900, smallestSum);
+    everyLane(0x1.fffffffffffffp1023, largestSum);
+    const LanesXyz<L> e1 = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
+    const LanesXyz<L> e2 = {p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
+    // The magnitudes, the sign bits cleared; then the largest of the six.
+    const M magnitudeBits = ~(M)signs;
+    const L m[6] = {(L)((M)e1.x & magnitudeBits), (L)((M)e1.y & magnitudeBits), (L)((M)e1.z & magnitudeBits),
+                    (L)((M)e2.x & magnitudeBits), (L)((M)e2.y & magnitudeBits), (L)((M)e2.z & magnitudeBits)};
+    L largest = m[0];
+    for (int k = 1; k < 6; ++k) {
+        greaterInto(m[k], largest, largest);
+    }
+    const M edgesInRange = (largest >= low) & (largest <= high);
+    // orders.h's cross: both products rounded, then the difference.
+    const LanesXyz<L> c = {e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+    // sumOfSquares: (x*x + y*y) + z*z.
+    const L sum = (c.x * c.x + c.y * c.y) + c.z * c.z;
+    const M sumInRange = (sum >= smallestSum) & (sum <= largestSum);
+    L length;
+    rootInLanes(sum, length);
+    normal = {c.x / length, c.y / length, c.z / length};
+    return laneBits(~(edgesInRange & sumInRange));
+}
+
+// orders.h's takeIn, lane by lane: the lower bound becomes value where
+// value < lower (lesserInto), and where the two are equal it takes value's
+// sign bit too (an OR of the patterns: equal numbers have equal patterns
+// but for the zeros, and -0.0 is the lower); the upper bound becomes value
+// where value > upper, and where equal it keeps only the sign bits both
+// have (an AND: +0.0 is the upper). A NaN value compares neither less,
+// greater nor equal, and changes nothing.
+template <class L>
+GEOMETRY_DETAIL_ALWAYS_INLINE void takeInLanes(const L& value, L& lower, L& upper)
+{
+    typedef MaskOf<L> M;
+    const M equalLower = value == lower;
+    L least;
+    lesserInto(value, lower, least);
+    lower = (L)((M)least | ((M)value & equalLower));
+    const M equalUpper = value == upper;
+    L greatest;
+    greaterInto(value, upper, greatest);
+    upper = (L)((M)greatest & ((M)value | ~equalUpper));
 }
 #endif
 

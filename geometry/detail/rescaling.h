@@ -37,9 +37,9 @@ double lengthRescaled(double x, double y, double z);
 
 // The edges of a triangle, components edge1 x, y, z then edge2 x, y, z, for
 // the cross product of its normal. Range: the largest magnitude among the six
-// in [2^-100, 2^511], where the cross product is taken as it is (the
-// triangle's edgesInRange decides that in floating point, and comes here only
-// when it says no). There, nonzero components within 2^411 of the largest are
+// in [2^-100, 2^511], where the cross product is taken as it is (orders.h's
+// edgesInRange decides that in floating point, and unitCross comes here only
+// when it says no; this test is on the bits). There, nonzero components within 2^411 of the largest are
 // at least 2^-511: their products lie in [2^-1022, 2^1022] and their
 // differences below 2^1023, so nothing overflows, no product is subnormal, and
 // a difference that is subnormal is exact. Outside it, finite nonzero edges

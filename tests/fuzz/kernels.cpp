@@ -2,12 +2,14 @@
 // reference, SSE2 or NEON, AVX) against the scalar reference, bit for bit:
 // the matrix product (into a third matrix and into either operand), the
 // array multiply (with the tuple after the last one left alone), the
-// triangle's three tuples, the divisions of normalize, and the library's
-// normalize against the order it must equal (orders.h).
+// triangle's three tuples, the divisions of normalize, the library's
+// normalize against the order it must equal (orders.h), and the mesh
+// kernels (unit normals of faces, bounds).
 //
 // Input: a = doubles 0 to 15, b = 16 to 31, then the tuples (as many as
 // the input's count of doubles modulo 9) from double 32 on.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -80,10 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         value = input.next();
     }
     std::vector<double> transformed = tuples;
-    reference.transform(a, transformed.data(), count);
+    reference.transform(a, transformed.data(), transformed.data(), count);
     for (std::size_t k = 0; k < kernelCount; ++k) {
         std::vector<double> actual = tuples;
-        kernels[k].transform(a, actual.data(), count);
+        kernels[k].transform(a, actual.data(), actual.data(), count);
         expectSameElements(actual.data(), transformed.data(), actual.size(),
                            std::string(kernels[k].name) + " transform of " + std::to_string(count) + " tuples");
     }
@@ -122,6 +124,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzsupport::expectSame(geometry::kernels::normalize(actual), expectedLength, "normalize's length");
         const double expectedUnit[4] = {ex, ey, ez, v[3]};
         expectSameElements(actual, expectedUnit, 4, "normalize");
+    }
+
+    // The mesh kernels: eight vertices, doubles 32 to 63 (x, y, z, w each),
+    // and count % 10 faces whose indices are the patterns of doubles 0 to 26
+    // modulo 8 (a corpus input writes them as small integers); then the
+    // bounds of those vertices.
+    const std::size_t vertexCount = 8;
+    double vertices[4 * vertexCount];
+    for (std::size_t i = 0; i < 4 * vertexCount; ++i) {
+        vertices[i] = input.at(32 + i);
+    }
+    const std::size_t faceCount = input.count() % 10;
+    std::uint32_t faces[27];
+    for (std::size_t i = 0; i < 27; ++i) {
+        faces[i] = static_cast<std::uint32_t>(fuzzsupport::bitsOf(input.at(i)) % vertexCount);
+    }
+    double expectedNormals[4 * 9 + 4];
+    std::memset(expectedNormals, 0x55, sizeof expectedNormals);
+    reference.unitNormals(vertices, faces, faceCount, expectedNormals);
+    double expectedBounds[6];
+    reference.bounds(vertices, vertexCount, expectedBounds, expectedBounds + 3);
+    for (std::size_t k = 0; k < kernelCount; ++k) {
+        double actual[4 * 9 + 4];
+        std::memset(actual, 0x55, sizeof actual);
+        kernels[k].unitNormals(vertices, faces, faceCount, actual);
+        expectSameElements(actual, expectedNormals, 4 * faceCount + 4,
+                           std::string(kernels[k].name) + " unitNormals of " + std::to_string(faceCount));
+        double bounds[6];
+        kernels[k].bounds(vertices, vertexCount, bounds, bounds + 3);
+        expectSameElements(bounds, expectedBounds, 6, std::string(kernels[k].name) + " bounds");
     }
     return 0;
 }

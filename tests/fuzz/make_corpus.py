@@ -83,6 +83,22 @@ def main():
     write("kernels", "special-values", SPECIAL_BITS)
     write("kernels", "mixed", mixed[:40])
     write("kernels", "ordinary", (ORDINARY * 4)[:44])
+    # The mesh kernels' edges of range: face indices as small integers
+    # (doubles 0 to 31), then eight vertices (doubles 32 to 63): faces with
+    # edges just outside each end of the range where the unit normal takes
+    # its cross product as it is, and one whose plain sum of squares lies
+    # just below normalize's range and rounds otherwise once rescaled. 69
+    # doubles: nine faces.
+    faces = [0, 2, 3, 0, 4, 5, 0, 1, 6, 0, 1, 7, 1, 1, 1, 0, 3, 2, 0, 5, 4, 0, 6, 1, 7, 6, 5]
+    mesh_vertices = [0.0, 0.0, 0.0, 1.0,
+                     1.0, 0.0, 0.0, 1.0,
+                     float.fromhex("0x1p520"), 0.0, 0.0, 1.0,
+                     0.0, float.fromhex("0x1p-12"), float.fromhex("0x3p-1074"), 1.0,
+                     float.fromhex("0x1p-101"), -0.0, 0.0, 1.0,
+                     0.0, float.fromhex("0x1p-101"), float.fromhex("0x5p-1074"), 1.0,
+                     0.0, float.fromhex("0x1.f06c145c33116p-499"), float.fromhex("0x1.0000000000001p-525"), 1.0,
+                     1.0, 1.0, -0.0, 1.0]
+    write("kernels", "mesh-ranges", faces + [0] * 5 + mesh_vertices + [0.5] * 5)
     # Inline: the operands from the special values alone, and mixed with ordinary values.
     write("inline", "special-values", SPECIAL_BITS)
     write("inline", "mixed", mixed)
