@@ -4,7 +4,7 @@ sample, in each of its evaluations that this CPU runs (plain, and fused
 where the library has it): every value must be the correctly rounded one,
 bit for bit, and each approximation within its stated bound
 (src/trigonometry/): the fast path's double-double values within a
-relative 2^-67.5, its reduced argument within 2^-89.9 of the exact
+relative 2^-67.25, its reduced argument within 2^-89.9 of the exact
 remainder, the rotation's plain-double values within 2^-48.3. Each accurate
 level's fixed-point approximation (256, 512 and 1024 bits) must lie within
 its error bound in units of its last bit, and the bound must be the count
@@ -83,7 +83,7 @@ def bits(v):
     return struct.pack("<d", v)
 
 
-BOUNDS = {"fast": mpmath.mpf(2) ** -67.5, "reduction": mpmath.mpf(2) ** -89.9, "quick": mpmath.mpf(2) ** -48.3}
+BOUNDS = {"fast": mpmath.mpf(2) ** -67.25, "reduction": mpmath.mpf(2) ** -89.9, "quick": mpmath.mpf(2) ** -48.3}
 
 
 def relative(approx, exact):

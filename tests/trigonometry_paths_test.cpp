@@ -223,7 +223,7 @@ TEST(TrigonometryAccurate, TheSumDifferenceAndComparisonCarryThroughEveryLimb)
     }
 }
 
-// Whether the fast path's hi + lo, with its stated error bound 2^-67.5 |hi|
+// Whether the fast path's hi + lo, with its stated error bound 2^-67.25 |hi|
 // (fast_path.h, evaluateFast), may lie on either side of a midpoint
 // between hi and a neighbour: then its rounding is not settled.
 bool boundReachesAMidpoint(double hi, double lo)
@@ -234,7 +234,7 @@ bool boundReachesAMidpoint(double hi, double lo)
     const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction * 2^exponent
     const double halfUlp = std::ldexp(1.0, exponent - 54);
     const double halfGapBelow = fraction == 0.5 ? halfUlp / 2 : halfUlp;  // narrower below a power of two
-    const double error = magnitude * std::ldexp(std::sqrt(0.5), -67);
+    const double error = magnitude * 0x1.ae89f995ad3adp-68;               // 2^-67.25, rounded down
     return halfUlp - along <= error || halfGapBelow + along <= error;
 }
 
@@ -382,10 +382,10 @@ void expectWithinBound(double bound, int least, Approximate approximate)
 }
 
 // Each evaluation's fast approximation before its rounding test, within its
-// stated relative 2^-67.5 (fast_path.h, evaluateFast) of the table's values.
+// stated relative 2^-67.25 (fast_path.h, evaluateFast) of the table's values.
 TEST(TrigonometryBounds, TheFastApproximationIsWithinItsBound)
 {
-    const double bound = std::ldexp(std::sqrt(0.5), -67);  // 2^-67.5
+    const double bound = 0x1.ae89f995ad3adp-68;  // 2^-67.25, rounded down
     for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
         SCOPED_TRACE(e.name);
         expectWithinBound(bound, 2000,

@@ -224,8 +224,8 @@ TEST(Trigonometry, EveryTabulatedArgumentGivesTheCorrectlyRoundedValues)
 }
 
 // The evaluations' fast paths take different orders (the fused one's
-// reduction, series and sums are its own), each within a relative 2^-67.5
-// of the exact value, so their double-double values lie within 2^-66.5 of
+// reduction, series and sums are its own), each within a relative 2^-67.25
+// of the exact value, so their double-double values lie within 2^-66.25 of
 // each other before the rounding test, on random arguments from 2^-28 to
 // 2^51: a slip in either shows here even where the rounding would hide it.
 TEST(Trigonometry, TheEvaluationsFastPathsAgreeWithinTheirBounds)
@@ -233,7 +233,7 @@ TEST(Trigonometry, TheEvaluationsFastPathsAgreeWithinTheirBounds)
     const std::vector<Evaluation> all = evaluations();
     std::mt19937_64 generator(26);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    const double bound = std::ldexp(std::sqrt(0.5), -66);  // 2^-66.5
+    const double bound = 0x1.ae89f995ad3adp-67;  // 2^-66.25, rounded down
     for (int i = 0; i < 20000; ++i) {
         const double x = std::ldexp(unit(generator), i % 80 - 28);
         double expected[4] = {};

@@ -19,7 +19,7 @@
 namespace geometry {
 namespace trigonometry {
 
-// Relative error of the fast path's hi + lo, proven below 2^-67.5 (see
+// Relative error of the fast path's hi + lo, proven below 2^-67.25 (see
 // evaluateFast); the rounding test uses 2^-67.
 constexpr double kFastErrorBound = 0x1p-67;
 
@@ -80,7 +80,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE FastSeries<Arithmetic> remainderSeries(const FastR
 // hi + lo (|lo| <= half an ulp of hi). (a, b) is a row of the table, up to
 // order and signs: (S, C) gives sin(i pi/512 + r), (C, -S) its cosine.
 //
-// Error, with |b r| <= |a| (or a = 0) and |a|, |b| <= 1:
+// Error, with |a|, |b| <= 1 and |b r| <= |a| / 2 (1 + 2^-17) (or a = 0):
+// a row other than i = 0's has |a| >= sin(pi/512) >= 2 (pi/1024)(1 - 2^-17.2)
+// and |r| <= (1/2 + 2^-24) pi/512 = pi/1024 (1 + 2^-23) (reduction.h):
 // - table entries: 2^-106 |a| and 2^-114 |b r|; r: 2^-89.9 |b r|;
 // - the dropped a_lo (cos r - 1) and b_lo (sin r - r): 2^-70.7 |a|, 2^-80 |b r|;
 // - rounding a_hi * cosHead: 2^-70.7 |a|;
@@ -88,8 +90,11 @@ GEOMETRY_DETAIL_ALWAYS_INLINE FastSeries<Arithmetic> remainderSeries(const FastR
 // - the small terms' five sums: each below 2^-53 of 2^-16.6 |b r| + 2^-37 |a|;
 // - the two sums of lo: 2 * 2^-70.7 |a| + 2^-106 |hi|.
 // In all below 2^-68.6 |a| + 2^-69.5 |b r| (a != 0) or 2^-69 |b r| (a = 0).
-// The result is at least |a|/2 (a != 0: r is at most half a table step) or
-// |b r| (1 - 2^-16) (a = 0), so the relative error is below 2^-67.5.
+// The result is at least |a| cos r - |b r| >= |a|/2 (1 - 2^-15.5) (a != 0)
+// or |b r| (1 - 2^-16) (a = 0). For a != 0 that gives (2^-68.6 +
+// 2^-69.5 / 2) / (1/2) (1 + 2^-15) = 2^-67.6 (1 + 2^-1.9)(1 + 2^-15) <
+// 2^-67.25, the worst case where |b r| is largest against |a|; for a = 0,
+// 2^-68.9. So the relative error is below 2^-67.25.
 //
 // The two exact products give the same b_hi r_hi and error (an exact
 // product's error term is unique), except the sign of a zero product, for

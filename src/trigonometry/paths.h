@@ -20,7 +20,7 @@ enum Path {
 void sineCosineTraced(double radians, double& s, double& c, int& sinePath, int& cosinePath);
 
 // The fast path alone, before its rounding test: sin x = sinHigh + sinLow
-// and cos x = cosHigh + cosLow within a relative 2^-67.5. False where the
+// and cos x = cosHigh + cosLow within a relative 2^-67.25. False where the
 // fast path does not apply (the arguments of kDirect, and reductions too
 // close to a multiple of pi/512).
 bool fastSineCosine(double radians, double& sinHigh, double& sinLow, double& cosHigh, double& cosLow);

@@ -5,7 +5,7 @@
 // exact symmetries sine(-x) = -sine(x) and cosine(-x) = cosine(x); the fast
 // path against the accurate path's first level, which must settle every
 // argument; and the evaluations' fast double-double values before their
-// rounding test within their bounds of each other (2^-66.5 relative), and
+// rounding test within their bounds of each other (2^-66.25 relative), and
 // their reductions within theirs (2^-88.9), where a slip shows even when
 // the rounding would hide it.
 //
@@ -86,14 +86,14 @@ void check(double x, const Evaluation* evaluations, std::size_t count)
         if (e.fastSineCosine(x, actual[0], actual[1], actual[2], actual[3]) != fastApplies) {
             fuzzsupport::fail("whether the fast path applies" + in);
         }
-        const double bound = std::ldexp(std::sqrt(0.5), -66);  // 2^-66.5
+        const double bound = 0x1.ae89f995ad3adp-67;  // 2^-66.25, rounded down
         for (int j = 0; j < 4 && fastApplies; j += 2) {
             // The highs lie within a few units of each other: their
             // difference is exact.
             const double difference = (actual[j] - fast[j]) + (actual[j + 1] - fast[j + 1]);
             if (!(std::fabs(difference) <= bound * std::fabs(fast[j]))) {
                 fuzzsupport::fail(std::string("the fast ") + (j == 0 ? "sine" : "cosine") + " before rounding, " +
-                                  describe(actual[j]) + " + " + describe(actual[j + 1]) + ", beyond 2^-66.5 of " +
+                                  describe(actual[j]) + " + " + describe(actual[j + 1]) + ", beyond 2^-66.25 of " +
                                   describe(fast[j]) + " + " + describe(fast[j + 1]) + in);
             }
         }
