@@ -380,45 +380,25 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
     return withSign(result, negative);
 }
 
-// sqrt(1 - x^2) = sh + sl for 2^-30 <= ax < 1, within 4.9 u^2 (4.2 u^2 sh
-// when ax^2 >= 1/2), u = 2^-53. p + e = ax^2 exactly (Dekker, or the fused
-// product). Where p >= 1/2, 1 - p is exact (Sterbenz) and w = w0 + w1 = 1 -
-// ax^2 exactly; else w0 + b = 1 - p exactly (TwoSum) and w1 = b - e rounds
-// once, within u^2 (|b| <= u/2, |e| <= u/2), with sh >= 0.7. Fast2Sum makes
-// w0 + w1 = wh + wl exactly with |wl| <= u wh (w0 >= 2^-53 >= |w1|: p is
-// at most 1 - 2^-53 below 1, and w0 near 2^-26 would otherwise carry a low
-// part of 2^-27 of it). sh = the
-// correctly rounded root of wh (the instruction), rho = wh - sh^2 exactly
-// (wh - p2 by Sterbenz; the remainder of a correctly rounded root is a
-// double), and sqrt(wh + wl) = sh + (rho + wl) / (2 sh) - sh eps^2 / 8 ...,
-// eps = (rho + wl) / sh^2, |eps| <= 3.01 u: the dropped terms below 1.13 u^2
-// sh, the two roundings of sl below 1.5 u^2 sh each, and w's error over
-// 2 sh below 0.71 u^2. Below 2^-30, sh = 1 and sl = -ax^2 / 2 (rounded, or
-// 0 where it underflows), within 2^-114 + 2^-123.
+// sqrt(1 - x^2) = sh + sl for K < ax < 1 (K the double nearest 1/sqrt 2),
+// within 4.2 u^2 sh, u = 2^-53. p + e = ax^2 exactly (Dekker, or the fused
+// product), p >= 1/2, so 1 - p is exact (Sterbenz) and w0 + w1 = 1 - ax^2
+// exactly with w1 = -e. Fast2Sum makes w0 + w1 = wh + wl exactly with |wl|
+// <= u wh (w0 >= 2^-53 >= |w1|: p is at most 1 - 2^-53). sh = the correctly
+// rounded root of wh (the instruction), rho = wh - sh^2 exactly (wh - p2 by
+// Sterbenz; the remainder of a correctly rounded root is a double), and
+// sqrt(wh + wl) = sh + (rho + wl) / (2 sh) - sh eps^2 / 8 ..., eps = (rho +
+// wl) / sh^2, |eps| <= 3.01 u: the dropped terms below 1.13 u^2 sh and the
+// two roundings of sl below 1.5 u^2 sh each.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE void cosineOfArcSine(double ax, double& sh, double& sl)
 {
-    if (ax < 0x1p-30) {
-        sh = 1.0;
-        sl = -(ax * ax) * 0.5;
-        return;
-    }
     double p = 0.0;
     double e = 0.0;
     Arithmetic::exactProduct(Arithmetic::factor(ax), Arithmetic::factor(ax), p, e);
-    double w0 = 0.0;
-    double w1 = 0.0;
-    if (p >= 0.5) {
-        w0 = 1.0 - p;
-        w1 = -e;
-    } else {
-        double b = 0.0;
-        detail::twoSum(1.0, -p, w0, b);
-        w1 = b - e;
-    }
     double wh = 0.0;
     double wl = 0.0;
-    detail::fastTwoSum(w0, w1, wh, wl);  // |w1| <= 2^-53 <= w0
+    detail::fastTwoSum(1.0 - p, -e, wh, wl);  // |e| <= 2^-54 <= 1 - p
     sh = detail::squareRoot(wh);
     double p2 = 0.0;
     double e2 = 0.0;
@@ -433,14 +413,75 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void cosineOfArcSine(double ax, double& sh, double
 // arcCosine(+-0) = pi/2, each the nearest double), then the fast path
 // below, then the accurate path (accurate.cpp).
 //
-// The fast path. With s = sqrt(1 - x^2) (cosineOfArcSine), let a be the
-// smaller of |x| and s and b the larger: a = |x|, b = s where |x| <= K, the
-// double nearest 1/sqrt 2 (K is above it), and a = s, b = |x| above K, so
-// a <= 0.70711 either way. Then asin |x| = V for |x| <= K and pi/2 - V
-// above, V = asin a; and acos x = pi/2 -+ V for |x| <= K (the sign of x),
-// V for x > K and pi - V for x < -K. So each result is T + g V with a base
-// T of 0, pi/2 or pi and g = +-1. For the table point c = j / 512 nearest
-// a (j <= 362), V = asin c + delta with
+// The fast path, for |x| <= K (the double nearest 1/sqrt 2, above it), with
+// no square root: V = asin |x| from the Taylor row of the point c = j / 512
+// nearest |x| (j <= 362; tables.h, kArcSineTaylor), and the result T + g V
+// with T = 0, g = 1 for arcSine (the sign is put back by the caller) and T =
+// pi/2, g = -+1 (the sign of x) for arcCosine. Error, relative, u = 2^-53:
+//
+// - j = round(512 |x|) (exactly, halves up) and d = |x| - c exactly: c is a
+//   multiple of 2^-9 and so of the gap of |x| >= 2^-10 (j >= 1), and |d| <=
+//   2^-10 is below 2^53 gaps; for j = 0, d = |x|.
+// - V = A0 + A1 d + d^2 Q(d) + R. p + e = A1h d exactly (the fused product,
+//   or Dekker's: A1h d is 0 or at least 2^-62 for j >= 1, far from
+//   underflow; for j = 0, A1h = 1 and A1l = 0, and a product by 1 is exact
+//   in both arithmetics). q = (A2 + d A3) + d2 ((A4 + d A5) + d2 ((A6 + d
+//   A7) + d2 A8)), d2 = d^2 rounded, and tail = d2 q + (A1l d + e). The
+//   generator (tools/generate_inverse_trigonometry_tables.py,
+//   taylor_row_bounds) bounds, row by row with |d| at 2^-10, the distance of
+//   A0h + A0l + p + tail from V (the truncation after d^8, the stored
+//   coefficients' errors and every rounding of the plain order, which the
+//   fused one, rounding fewer times, stays within) by 2^-70.18 V, and |tail|
+//   by 2^-19.65 V. On row 0 with an arcCosine's tiny |x| the terms of degree
+//   3 and up may underflow: absolute errors below 2^-1070, nothing against
+//   a result near pi/2.
+// - T + g A0 = t0 + t1: TwoSum (exact), t1 + (Tl + g A0l) in two roundings
+//   of terms below 2 u (T + A0) <= 6 u of the result (at least pi/4 where
+//   T != 0; for T = 0 it is A0l exactly): 2^-103. Then t0 + g p = r0 + r1
+//   (TwoSum), lo = r1 + (t1 + g tail) in two roundings below 2 u |tail| +
+//   4 u^2 |result|: 2^-71.65 V + 2^-104. Fast2Sum exact (|r0| is far above
+//   the rest).
+// - V is at most the result (1.0001 of it for arcCosine, where the result
+//   is pi/2 -+ V >= pi/4 - 2^-53 and V <= pi/4 + 2^-53), so the result is
+//   within 2^-70.18 + 2^-71.65 + 2^-102 <= 2^-69.7 of |hi + lo|. The
+//   rounding test uses kFastErrorBound, 2^-69.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double ax, bool cosine, bool negative, double& hi, double& lo)
+{
+    const int j = (static_cast<int>(ax * 1024.0) + 1) >> 1;  // round(512 ax), halves up, exactly; at most 362
+    const double* row = tables::kArcSineTaylor[j];
+    const double d = ax - static_cast<double>(j) * 0x1p-9;
+    double p = 0.0;
+    double e = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(d), p, e);
+    const double d2 = d * d;
+    const double q01 = Arithmetic::multiplyAdd(d, row[5], row[4]);
+    const double q23 = Arithmetic::multiplyAdd(d, row[7], row[6]);
+    const double q45 = Arithmetic::multiplyAdd(d, row[9], row[8]);
+    const double q =
+        Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, row[10], q45), q23), q01);
+    const double tail = Arithmetic::multiplyAdd(d2, q, Arithmetic::multiplyAdd(row[3], d, e));
+
+    const bool subtract = cosine && !negative;
+    const double angleHigh = subtract ? -row[0] : row[0];
+    const double angleLow = subtract ? -row[1] : row[1];
+    double t0 = angleHigh;
+    double t1 = angleLow;
+    if (cosine) {
+        detail::twoSum(tables::kHalfPi, angleHigh, t0, t1);
+        t1 += tables::kHalfPiLow + angleLow;
+    }
+    double r0 = 0.0;
+    double r1 = 0.0;
+    detail::twoSum(t0, subtract ? -p : p, r0, r1);
+    detail::fastTwoSum(r0, r1 + (t1 + (subtract ? -tail : tail)), hi, lo);
+}
+
+// Above K, with s = sqrt(1 - x^2) (cosineOfArcSine), let a = s and b = |x|,
+// so a <= 0.70711. Then asin |x| = pi/2 - V, V = asin a; and acos x = V for
+// x > K and pi - V for x < -K. So each result is T + g V with a base T of
+// pi/2 or 0 or pi and g = +-1. For the table point c = j / 512 nearest a
+// (j <= 362), V = asin c + delta with
 //   delta = asin sigma, sigma = sin(asin a - asin c) = a sqrt(1 - c^2) - c b,
 // since sqrt(1 - a^2) = b: no division, and the table's sqrt(1 - c^2) and
 // asin c (tables.h, kArcSineSteps) are double-doubles. Error, relative, with
@@ -503,24 +544,25 @@ template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi, double& lo)
 {
     const double ax = magnitude(x);
+    const bool negative = signBit(x);
+    if (ax <= 0x1.6a09e667f3bcdp-1) {  // K, the double nearest 1/sqrt 2
+        taylorArcSine<Arithmetic>(ax, cosine, negative, hi, lo);
+        return true;
+    }
     double sh = 0.0;
     double sl = 0.0;
     cosineOfArcSine<Arithmetic>(ax, sh, sl);
-    const bool large = ax > 0x1.6a09e667f3bcdp-1;  // K, the double nearest 1/sqrt 2
-    const double ah = large ? sh : ax;
-    const double al = large ? sl : 0.0;
-    const double bh = large ? ax : sh;
-    const double bl = large ? 0.0 : sl;
+    const double ah = sh;
+    const double al = sl;
+    const double bh = ax;
     const int j = (static_cast<int>(ah * 1024.0) + 1) >> 1;  // round(512 ah), halves up, exactly; at most 362
     const double* row = tables::kArcSineSteps[j];            // sqrt(1 - c^2), asin c
     const double c = static_cast<double>(j) * 0x1p-9;
 
     // The base T and the sign g (see above), and t0 + t1 = T + g asin c.
-    const bool negative = signBit(x);
-    const int base = cosine ? (large ? (negative ? 2 : 0) : 1) : (large ? 1 : 0);  // T = base * pi/2
-    const bool subtract = cosine ? (large ? negative : !negative) : large;
-    const double baseHigh = base == 0 ? 0.0 : (base == 1 ? tables::kHalfPi : tables::kPi);
-    const double baseLow = base == 0 ? 0.0 : (base == 1 ? tables::kHalfPiLow : tables::kPiLow);
+    const bool subtract = !cosine || negative;
+    const double baseHigh = cosine ? (negative ? tables::kPi : 0.0) : tables::kHalfPi;
+    const double baseLow = cosine ? (negative ? tables::kPiLow : 0.0) : tables::kHalfPiLow;
     const double angleHigh = subtract ? -row[2] : row[2];
     const double angleLow = subtract ? -row[3] : row[3];
     double t0 = 0.0;
@@ -538,7 +580,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
     double s0 = 0.0;
     double s1 = 0.0;
     detail::twoSum(p1, -p2, s0, s1);
-    const double low = s1 + ((e1 - e2) + ((ah * row[1] + al * row[0]) - c * bl));
+    const double low = s1 + ((e1 - e2) + (ah * row[1] + al * row[0]));
     const double sig = s0 + low;
 
     // asin sigma = s0 + tail.
