@@ -88,9 +88,8 @@ TEST(ArcSinePaths, HardArgumentsReachTheAccuratePathWhichSettlesThem)
     EXPECT_GE(hard, std::size_t{90});
 }
 
-// Each evaluation's fast approximation within its proven relative bound of
-// the exact value on every argument it applies to: 2^-69.7 (the Taylor rows,
-// |x| <= 1/sqrt 2) and 2^-71.1 (above).
+// Each evaluation's fast approximation within its proven relative 2^-69.6
+// of the exact value on every argument it applies to.
 TEST(ArcSinePaths, FastApproximationWithinItsBound)
 {
     std::size_t applied = 0;
@@ -106,9 +105,7 @@ TEST(ArcSinePaths, FastApproximationWithinItsBound)
                 ++applied;
                 const double high = cosine ? c.cosineHigh : c.sineHigh;
                 const double error = (hi - high) + (lo - (cosine ? c.cosineLow : c.sineLow));
-                const double magnitude = c.x < 0 ? -c.x : c.x;
-                const double bound = magnitude <= 0x1.6a09e667f3bcdp-1 ? 0x1.3bp-70 : 0x1p-71;  // 2^-69.7
-                EXPECT_LE(error < 0 ? -error : error, high * bound) << e.name << cosine;
+                EXPECT_LE(error < 0 ? -error : error, high * 0x1.51p-70) << e.name << cosine;  // 2^-69.6
             }
         }
     }

@@ -11,7 +11,7 @@ mpmath.mp.prec = 4000
 
 ACCURATE_STEPS = 64  # the accurate path's table: atan(i / 64), i = 0 .. 64
 ACCURATE_WORDS = 33  # the widest accurate level uses 32 words of fraction
-SINE_STEPS = 512  # the arcsine's fast table: c = j / 512 for j = 0 .. 362 (c <= 1/sqrt 2)
+SINE_STEPS = 512  # the arcsine's Taylor rows: c = j / 512 for j = 0 .. 362 (c <= 1/sqrt 2)
 SINE_ROWS = 363
 
 
@@ -141,17 +141,6 @@ def main():
         add(f"    {{{hi.hex()}, {lo.hex()}}},")
     add("};")
     add("")
-    add(f"// The arcsine's fast table, row j for c = j / {SINE_STEPS} (j = 0 .. {SINE_ROWS - 1}, c below 1/sqrt 2):")
-    add("// sqrt(1 - c^2) and asin(c), each as hi + lo, hi the nearest double and lo the")
-    add("// nearest double to the rest (relative error below 2^-106; row 0 is 1, 0, 0, 0).")
-    add(f"constexpr double kArcSineSteps[{SINE_ROWS}][4] = {{")
-    for j in range(SINE_ROWS):
-        c = mpmath.mpf(j) / SINE_STEPS
-        root = double_double(mpmath.sqrt(1 - c * c))
-        angle = double_double(mpmath.asin(c))
-        add(f"    {{{root[0].hex()}, {root[1].hex()}, {angle[0].hex()}, {angle[1].hex()}}},")
-    add("};")
-    add("")
     add(f"// The arcsine's Taylor rows, row j for c = j / {SINE_STEPS} (j = 0 .. {SINE_ROWS - 1}): asin(c + d) =")
     add("// A0 + A1 d + ... + A8 d^8 + R, with A0 = asin c and A1 = 1 / sqrt(1 - c^2) as hi")
     add("// + lo (each the nearest double, then the nearest double to the rest) and A2 ..")
@@ -173,12 +162,6 @@ def main():
     add(f"constexpr double kArcSineTaylor[{SINE_ROWS}][{TAYLOR_DEGREE + 3}] = {{")
     out.extend(rows)
     add("};")
-    add("")
-    add("// The arcsine's fast series: asin s = s + s * z * (kArcSineSeries[0] + z *")
-    add("// (kArcSineSeries[1] + z * kArcSineSeries[2])) + ..., z = s^2: 1/6, 3/40 and 5/112,")
-    add("// each the nearest double.")
-    add("constexpr double kArcSineSeries[3] = {" + ", ".join(float(mpmath.mpf(a) / b).hex() for a, b in
-                                                        ((1, 6), (3, 40), (5, 112))) + "};")
     add("")
     add(f"// Row i: atan(i / {ACCURATE_STEPS}) in fixed point, word n holding bits 32n + 1 to")
     add("// 32n + 32 after the binary point (truncated; every value is below 1).")
