@@ -400,7 +400,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
 // V from the Taylor row of the point c = j / 512 nearest ah (j <= 362;
 // tables.h, kArcSineTaylor). Error, relative:
 //
-// - j = round(512 ah) (exactly, halves up) and d = ah - c exactly: c is a
+// - j = round(512 ah) (ties to even: 512 ah + 1.5 2^52 rounds to an integer,
+//   its last bits j) and d = ah - c exactly: c is a
 //   multiple of 2^-9 and so of the gap of ah >= 2^-10 (j >= 1), and |d| <=
 //   2^-10 is below 2^53 gaps; for j = 0, d = ah.
 // - asin(c + d) = A0 + A1 d + d^2 Q(d) + R. p + e = A1h d exactly (the fused
@@ -434,13 +435,13 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
 //   2 V <= pi/4 + 2^-50 against a result of at least pi/4 where T != 0), so
 //   the result is within 2^-70.18 + 2^-71.65 + 2^-73.8 + 2^-102 <= 2^-69.6
 //   of |hi + lo|. The rounding test uses kFastErrorBound, 2^-69.
-template <class Arithmetic, bool kRooted>
+template <class Arithmetic, bool kRooted, bool kBased>
 GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double ah, double al, double baseHigh, double baseLow, bool subtract,
                                                  double& hi, double& lo)
 {
-    const int j = (static_cast<int>(ah * 1024.0) + 1) >> 1;  // round(512 ah), halves up, exactly; at most 362
-    const double* row = tables::kArcSineTaylor[j];
-    const double d = ah - static_cast<double>(j) * 0x1p-9;
+    const double shifted = ah * 512.0 + 0x1.8p52;                                  // 1.5 2^52 + j, j = round(512 ah)
+    const double* row = tables::kArcSineTaylor[detail::bitsOf(shifted) & 0x1ffU];  // j <= 362
+    const double d = ah - (shifted - 0x1.8p52) * 0x1p-9;
     double p = 0.0;
     double e = 0.0;
     Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(d), p, e);
@@ -469,10 +470,12 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double ah, double al, double ba
         p = -p;
         tail = -tail;
     }
-    double t0 = 0.0;
-    double t1 = 0.0;
-    detail::twoSum(baseHigh, angleHigh, t0, t1);
-    t1 += baseLow + angleLow;
+    double t0 = angleHigh;  // T = 0 where kBased is false
+    double t1 = angleLow;
+    if (kBased) {
+        detail::twoSum(baseHigh, angleHigh, t0, t1);
+        t1 += baseLow + angleLow;
+    }
     double r0 = 0.0;
     double r1 = 0.0;
     detail::twoSum(t0, p, r0, r1);
@@ -486,9 +489,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
     const bool negative = signBit(x);
     if (ax <= 0x1.6a09e667f3bcdp-1) {  // K, the double nearest 1/sqrt 2
         if (cosine) {
-            taylorArcSine<Arithmetic, false>(ax, 0.0, tables::kHalfPi, tables::kHalfPiLow, !negative, hi, lo);
+            taylorArcSine<Arithmetic, false, true>(ax, 0.0, tables::kHalfPi, tables::kHalfPiLow, !negative, hi, lo);
         } else {
-            taylorArcSine<Arithmetic, false>(ax, 0.0, 0.0, 0.0, false, hi, lo);
+            taylorArcSine<Arithmetic, false, false>(ax, 0.0, 0.0, 0.0, false, hi, lo);
         }
         return true;
     }
@@ -499,10 +502,10 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
     Arithmetic::exactProduct(Arithmetic::factor(ah), Arithmetic::factor(ah), p2, e2);
     const double al = ((z - p2) - e2) / (2.0 * ah);
     if (cosine) {
-        taylorArcSine<Arithmetic, true>(ah, al, negative ? tables::kPi : 0.0, negative ? tables::kPiLow : 0.0, negative,
-                                        hi, lo);
+        taylorArcSine<Arithmetic, true, true>(ah, al, negative ? tables::kPi : 0.0, negative ? tables::kPiLow : 0.0,
+                                              negative, hi, lo);
     } else {
-        taylorArcSine<Arithmetic, true>(ah, al, tables::kHalfPi, tables::kHalfPiLow, true, hi, lo);
+        taylorArcSine<Arithmetic, true, true>(ah, al, tables::kHalfPi, tables::kHalfPiLow, true, hi, lo);
     }
     return true;
 }
@@ -511,6 +514,13 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
 // their value in result.
 GEOMETRY_DETAIL_ALWAYS_INLINE bool directArcSine(double x, bool cosine, double& result)
 {
+    // The usual case first, in one unsigned comparison of |x|'s bits (they
+    // order as the values, NaN's above infinity's): 2^-26 <= |x| < 1 for
+    // arcSine, 0 < |x| < 1 for arcCosine.
+    const std::uint64_t lowest = cosine ? 1U : 0x3e50000000000000U;  // the smallest subnormal, 2^-26
+    if ((detail::bitsOf(x) & ~detail::signBit) - lowest < 0x3ff0000000000000U - lowest) {
+        return false;
+    }
     const double ax = magnitude(x);
     const bool negative = signBit(x);
     if (!(ax <= 1.0)) {
