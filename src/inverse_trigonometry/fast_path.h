@@ -391,10 +391,11 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
 //   the halving (1 - |x| >= 2^-53), so z = (1 - |x|) / 2 >= 2^-54 exactly;
 //   ah = the correctly rounded root of z (the instruction), rho = z - ah^2
 //   exactly (z - p2 by Sterbenz, and the remainder of a correctly rounded
-//   root is a double), |rho| <= 1.0001 u ah^2, u = 2^-53, and al = rho /
-//   (2 ah) rounded: sqrt z = ah + rho / (2 ah) - ..., the dropped terms
-//   below u^2 ah / 8 and al's rounding below u^2 ah / 4, so a = ah + al
-//   within 0.375 u^2 ah, with |al| <= 0.50006 u ah. The division is off the
+//   root is a double), |rho| <= 2.0001 u ah^2 (|sqrt z - ah| <= u ah), u =
+//   2^-53, and al = rho / (2 ah) rounded: sqrt z = ah + rho / (2 ah) - ...,
+//   the dropped terms below u^2 ah / 2 and al's rounding below 1.0001 u^2
+//   ah, so a = ah + al within 1.51 u^2 ah, with |al| <= 1.00006 u ah. The
+//   division is off the
 //   path: the table's index and the series wait only for ah.
 //
 // V from the Taylor row of the point c = j / 512 nearest ah (j <= 362;
@@ -418,11 +419,11 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
 //   arcCosine's tiny |x| the terms of degree 3 and up may underflow:
 //   absolute errors below 2^-1070, nothing against a result near pi/2.
 // - Above K, asin(ah + al) = asin(ah) + al (A1 + 2 A2 d) + E with |E| <=
-//   |al| (3 A3 d^2 + ...) + al^2 ... <= 2^-73.9 ah (c <= 0.383: A3 <= 0.32,
-//   A1 <= 1.09), and with a's error (slope below 1.09) within 2^-73.8 ah;
-//   the term al (A1h + 2 A2 d) adds to the low part in three roundings of
-//   terms below 2^-53.5 ah, and moves the tail's last rounding by at most
-//   u of it: 2^-104 ah. asin(ah) >= ah, and the row's smallest value is
+//   |al| (3 A3 d^2 + 4 A4 d^3 + ...) + al^2 ... <= 2^-73.05 ah (c <= 0.383:
+//   A3 <= 0.3203, A4 <= 0.275, A1 <= 1.083), and with a's error (slope
+//   below 1.09) within 2^-73.04 ah; the term al (A1h + 2 A2 d) adds to the
+//   low part in three roundings of terms below 2^-52.8 ah, and moves the
+//   tail's last rounding by at most u of it: 2^-104 ah. asin(ah) >= ah, and the row's smallest value is
 //   within a factor 1 + 2^-52 of asin(ah + al)'s.
 // - T + g m A0 = t0 + t1: TwoSum (exact), t1 + (Tl + g m A0l) in two
 //   roundings of terms below 2 u (T + m A0) <= 6 u of the result (at least
@@ -433,8 +434,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
 // - m V is at most the result (1.0001 of it for arcCosine below K, where
 //   the result is pi/2 -+ V >= pi/4 - 2^-53 and V <= pi/4 + 2^-53; above K,
 //   2 V <= pi/4 + 2^-50 against a result of at least pi/4 where T != 0), so
-//   the result is within 2^-70.18 + 2^-71.65 + 2^-73.8 + 2^-102 <= 2^-69.6
-//   of |hi + lo|. The rounding test uses kFastErrorBound, 2^-69.
+//   the result is within 2^-70.18 + 2^-71.65 + 2^-73.04 + 2^-102 <=
+//   2^-69.59 of |hi + lo|. The rounding test uses kFastErrorBound, 2^-69.
 template <class Arithmetic, bool kRooted, bool kBased>
 GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double ah, double al, double baseHigh, double baseLow, bool subtract,
                                                  double& hi, double& lo)
