@@ -11,7 +11,7 @@ mpmath.mp.prec = 4000
 
 ACCURATE_STEPS = 64  # the accurate path's table: atan(i / 64), i = 0 .. 64
 ACCURATE_WORDS = 33  # the widest accurate level uses 32 words of fraction
-SINE_STEPS = 512  # the arcsine's fast table: c = j / 512 for j = 0 .. 362 (c <= 1/sqrt 2)
+SINE_STEPS = 512  # the arcsine's Taylor rows: c = j / 512 for j = 0 .. 362 (c <= 1/sqrt 2)
 SINE_ROWS = 363
 
 
@@ -27,6 +27,77 @@ def double_double(value):
     lo = float(value - mpmath.mpf(hi))
     return hi, lo
 
+
+U = mpmath.mpf(2) ** -53
+TAYLOR_DEGREE = 8  # the arcsine's Taylor rows: asin(c + d) to d^8, |d| <= 2^-10
+TAYLOR_RADIUS = mpmath.mpf(2) ** -10
+
+
+def arc_sine_taylor(c, degree):
+    """The Taylor coefficients of asin at c: A_0 = asin c, A_k = g_(k-1) / k,
+    g the coefficients of 1 / sqrt(1 - x^2) at c, from (1 - x^2) g' = x g:
+    g_(n+1) = ((2n + 1) c g_n + n g_(n-1)) / ((1 - c^2) (n + 1))."""
+    w = 1 - c * c
+    g = [1 / mpmath.sqrt(w)]
+    previous = mpmath.mpf(0)
+    for n in range(degree):
+        following = ((2 * n + 1) * c * g[n] + n * previous) / (w * (n + 1))
+        previous = g[n]
+        g.append(following)
+    return [mpmath.asin(c)] + [g[k - 1] / k for k in range(1, degree + 1)]
+
+
+class Bound:
+    """A majorant of an exact intermediate value (with |d| at its largest)
+    and a bound on the computed value's distance from it, each operation
+    rounding with a relative error of at most u (the plain order: the fused
+    one rounds fewer times, so its error is at most this)."""
+
+    def __init__(self, magnitude, error):
+        self.magnitude = magnitude
+        self.error = error
+
+    def __mul__(self, other):
+        error = self.error * other.magnitude + other.error * self.magnitude + self.error * other.error
+        computed = (self.magnitude + self.error) * (other.magnitude + other.error)
+        return Bound(self.magnitude * other.magnitude, error + U * computed)
+
+    def __add__(self, other):
+        error = self.error + other.error
+        computed = self.magnitude + other.magnitude + error
+        return Bound(self.magnitude + other.magnitude, error + U * computed)
+
+
+def taylor_row_bounds(j, coefficients, stored):
+    """For row j (coefficients A_0 .. A_8 exact, stored = A0h, A0l, A1h, A1l,
+    A2 .. A8 as doubles): a bound on the distance of A0h + A0l + p + tail
+    from asin(c + d), p + e = A1h d exactly and tail = d2 q + (A1l d + e) as
+    fast_path.h evaluates it (the truncation after d^8, the stored
+    coefficients' errors and the roundings), and the majorant of |tail|, both
+    relative to the smallest V on the row. Row 0's are relative to |d| =
+    2^-10: there every term has degree 1 or more in d (A0 = 0, A1 = 1, e =
+    0), the bounds are polynomials in |d| with nonnegative coefficients and
+    no constant term, so their ratio to |d| <= V grows with |d|."""
+    c = mpmath.mpf(j) / SINE_STEPS
+    r = TAYLOR_RADIUS
+    a2, a3, a4, a5, a6, a7, a8 = [Bound(abs(a), abs(mpmath.mpf(s) - a)) for a, s in zip(coefficients[2:], stored[4:])]
+    d = Bound(r, 0)
+    d2 = d * d
+    q = (a2 + d * a3) + d2 * ((a4 + d * a5) + d2 * ((a6 + d * a7) + d2 * a8))
+    a1h = mpmath.mpf(stored[2])
+    a1l = mpmath.mpf(stored[3])
+    product_low = Bound(abs(a1l), 0) * d + Bound(U * a1h * r, 0)  # A1l d + e, |e| <= u |A1h d|
+    product_low.error += abs(coefficients[1] - a1h - a1l) * r
+    tail = d2 * q + product_low
+    # |A_k| <= (1 - c)^(1 - k) / sqrt(1 - c^2) (majorize the series of
+    # (1 - x)^(-1/2) and (1 + x)^(-1/2) at c), so the terms after d^8 sum to
+    # at most (1 - c) rho^9 / (sqrt(1 - c^2) (1 - rho)), rho = |d| / (1 - c).
+    rho = r / (1 - c)
+    truncation = (1 - c) * rho ** (TAYLOR_DEGREE + 1) / (mpmath.sqrt(1 - c * c) * (1 - rho))
+    head = abs(coefficients[0] - mpmath.mpf(stored[0]) - mpmath.mpf(stored[1]))
+    smallest = r if j == 0 else mpmath.asin(c - r)
+    assert all(a >= 0 for a in coefficients)
+    return (tail.error + truncation + head) / smallest, tail.magnitude / smallest
 
 def main():
     pi = mpmath.pi
@@ -70,22 +141,27 @@ def main():
         add(f"    {{{hi.hex()}, {lo.hex()}}},")
     add("};")
     add("")
-    add(f"// The arcsine's fast table, row j for c = j / {SINE_STEPS} (j = 0 .. {SINE_ROWS - 1}, c below 1/sqrt 2):")
-    add("// sqrt(1 - c^2) and asin(c), each as hi + lo, hi the nearest double and lo the")
-    add("// nearest double to the rest (relative error below 2^-106; row 0 is 1, 0, 0, 0).")
-    add(f"constexpr double kArcSineSteps[{SINE_ROWS}][4] = {{")
+    add(f"// The arcsine's Taylor rows, row j for c = j / {SINE_STEPS} (j = 0 .. {SINE_ROWS - 1}): asin(c + d) =")
+    add("// A0 + A1 d + ... + A8 d^8 + R, with A0 = asin c and A1 = 1 / sqrt(1 - c^2) as hi")
+    add("// + lo (each the nearest double, then the nearest double to the rest) and A2 ..")
+    add("// A8 the nearest doubles: {A0h, A0l, A1h, A1l, A2, .., A8}.")
+    worst_error = mpmath.mpf(0)
+    worst_tail = mpmath.mpf(0)
+    rows = []
     for j in range(SINE_ROWS):
-        c = mpmath.mpf(j) / SINE_STEPS
-        root = double_double(mpmath.sqrt(1 - c * c))
-        angle = double_double(mpmath.asin(c))
-        add(f"    {{{root[0].hex()}, {root[1].hex()}, {angle[0].hex()}, {angle[1].hex()}}},")
+        coefficients = arc_sine_taylor(mpmath.mpf(j) / SINE_STEPS, TAYLOR_DEGREE)
+        stored = list(double_double(coefficients[0])) + list(double_double(coefficients[1]))
+        stored += [float(a) for a in coefficients[2:]]
+        error, tail = taylor_row_bounds(j, coefficients, stored)
+        worst_error = max(worst_error, error)
+        worst_tail = max(worst_tail, tail)
+        rows.append("    {" + ", ".join(v.hex() for v in stored) + "},")
+    add("// Over |d| <= 2^-10, the generator's bound (taylor_row_bounds: the truncation,")
+    add("// the stored coefficients and the plain order's roundings up to the tail) is")
+    add(f"// 2^{float(mpmath.log(worst_error, 2)):.2f} of V = asin(c + d) at most, and |tail| <= 2^{float(mpmath.log(worst_tail, 2)):.2f} V.")
+    add(f"constexpr double kArcSineTaylor[{SINE_ROWS}][{TAYLOR_DEGREE + 3}] = {{")
+    out.extend(rows)
     add("};")
-    add("")
-    add("// The arcsine's fast series: asin s = s + s * z * (kArcSineSeries[0] + z *")
-    add("// (kArcSineSeries[1] + z * kArcSineSeries[2])) + ..., z = s^2: 1/6, 3/40 and 5/112,")
-    add("// each the nearest double.")
-    add("constexpr double kArcSineSeries[3] = {" + ", ".join(float(mpmath.mpf(a) / b).hex() for a, b in
-                                                        ((1, 6), (3, 40), (5, 112))) + "};")
     add("")
     add(f"// Row i: atan(i / {ACCURATE_STEPS}) in fixed point, word n holding bits 32n + 1 to")
     add("// 32n + 32 after the binary point (truncated; every value is below 1).")

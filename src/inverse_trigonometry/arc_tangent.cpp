@@ -65,6 +65,18 @@ bool fastArcTangentPlain(double x, double& hi, double& lo)
     return inverse_trigonometry::fastArcTangent<PlainArithmetic>(x, hi, lo);
 }
 
+double arcSinePlain(double x)
+{
+    int path = 0;
+    return inverse_trigonometry::arcSineWith<PlainArithmetic>(x, false, path);
+}
+
+double arcCosinePlain(double x)
+{
+    int path = 0;
+    return inverse_trigonometry::arcSineWith<PlainArithmetic>(x, true, path);
+}
+
 double arcSineTracedPlain(double x, int& path)
 {
     return inverse_trigonometry::arcSineWith<PlainArithmetic>(x, false, path);
@@ -88,14 +100,12 @@ double arcTangent2(double y, double x)
 }
 double arcSine(double x)
 {
-    int path = 0;
-    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcSineTraced, x, path);
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcSine, x);
 }
 
 double arcCosine(double x)
 {
-    int path = 0;
-    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcCosineTraced, x, path);
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcCosine, x);
 }
 
 double arcTangent(double x)

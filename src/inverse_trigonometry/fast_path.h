@@ -380,178 +380,134 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
     return withSign(result, negative);
 }
 
-// sqrt(1 - x^2) = sh + sl for 2^-30 <= ax < 1, within 4.9 u^2 (4.2 u^2 sh
-// when ax^2 >= 1/2), u = 2^-53. p + e = ax^2 exactly (Dekker, or the fused
-// product). Where p >= 1/2, 1 - p is exact (Sterbenz) and w = w0 + w1 = 1 -
-// ax^2 exactly; else w0 + b = 1 - p exactly (TwoSum) and w1 = b - e rounds
-// once, within u^2 (|b| <= u/2, |e| <= u/2), with sh >= 0.7. Fast2Sum makes
-// w0 + w1 = wh + wl exactly with |wl| <= u wh (w0 >= 2^-53 >= |w1|: p is
-// at most 1 - 2^-53 below 1, and w0 near 2^-26 would otherwise carry a low
-// part of 2^-27 of it). sh = the
-// correctly rounded root of wh (the instruction), rho = wh - sh^2 exactly
-// (wh - p2 by Sterbenz; the remainder of a correctly rounded root is a
-// double), and sqrt(wh + wl) = sh + (rho + wl) / (2 sh) - sh eps^2 / 8 ...,
-// eps = (rho + wl) / sh^2, |eps| <= 3.01 u: the dropped terms below 1.13 u^2
-// sh, the two roundings of sl below 1.5 u^2 sh each, and w's error over
-// 2 sh below 0.71 u^2. Below 2^-30, sh = 1 and sl = -ax^2 / 2 (rounded, or
-// 0 where it underflows), within 2^-114 + 2^-123.
-template <class Arithmetic>
-GEOMETRY_DETAIL_ALWAYS_INLINE void cosineOfArcSine(double ax, double& sh, double& sl)
+// The fast path. asin |x| and acos x are T + g m V with V = asin a, a base T
+// of 0, pi/2 or pi, g = +-1 and m = 1 or 2:
+// - |x| <= K (the double nearest 1/sqrt 2, above it): a = |x|, m = 1;
+//   arcSine T = 0, g = 1 (the caller puts the sign back), arcCosine T =
+//   pi/2, g = -+1 (the sign of x).
+// - above K: a = sqrt((1 - |x|) / 2) <= 0.3827 (asin |x| = pi/2 - 2 asin a),
+//   m = 2; arcSine T = pi/2, g = -1; arcCosine T = 0, g = 1 for x > K and
+//   T = pi, g = -1 for x < -K. Here 1 - |x| is exact (Sterbenz) and so is
+//   the halving (1 - |x| >= 2^-53), so z = (1 - |x|) / 2 >= 2^-54 exactly;
+//   ah = the correctly rounded root of z (the instruction), rho = z - ah^2
+//   exactly (z - p2 by Sterbenz, and the remainder of a correctly rounded
+//   root is a double), |rho| <= 2.0001 u ah^2 (|sqrt z - ah| <= u ah), u =
+//   2^-53, and al = rho / (2 ah) rounded: sqrt z = ah + rho / (2 ah) - ...,
+//   the dropped terms below u^2 ah / 2 and al's rounding below 1.0001 u^2
+//   ah, so a = ah + al within 1.51 u^2 ah, with |al| <= 1.00006 u ah. The
+//   division is off the
+//   path: the table's index and the series wait only for ah.
+//
+// V from the Taylor row of the point c = j / 512 nearest ah (j <= 362;
+// tables.h, kArcSineTaylor). Error, relative:
+//
+// - j = round(512 ah) (ties to even: 512 ah + 1.5 2^52 rounds to an integer,
+//   its last bits j) and d = ah - c exactly: c is a
+//   multiple of 2^-9 and so of the gap of ah >= 2^-10 (j >= 1), and |d| <=
+//   2^-10 is below 2^53 gaps; for j = 0, d = ah.
+// - asin(c + d) = A0 + A1 d + d^2 Q(d) + R. p + e = A1h d exactly (the fused
+//   product, or Dekker's: A1h d is 0 or at least 2^-62 for j >= 1, far from
+//   underflow; for j = 0, A1h = 1 and A1l = 0, and a product by 1 is exact
+//   in both arithmetics). q = (A2 + d A3) + d2 ((A4 + d A5) + d2 ((A6 + d
+//   A7) + d2 A8)), d2 = d^2 rounded, and tail = d2 q + (A1l d + e) (+ the
+//   root's term below). The generator (tools/generate_inverse_trigonometry_
+//   tables.py, taylor_row_bounds) bounds, row by row with |d| at 2^-10, the
+//   distance of A0h + A0l + p + tail from asin(c + d) (the truncation after
+//   d^8, the stored coefficients' errors and every rounding of the plain
+//   order, which the fused one, rounding fewer times, stays within) by
+//   2^-70.18 of it, and |tail| by 2^-19.65 of it. On row 0 with an
+//   arcCosine's tiny |x| the terms of degree 3 and up may underflow:
+//   absolute errors below 2^-1070, nothing against a result near pi/2.
+// - Above K, asin(ah + al) = asin(ah) + al (A1 + 2 A2 d) + E with |E| <=
+//   |al| (3 A3 d^2 + 4 A4 d^3 + ...) + al^2 ... <= 2^-73.05 ah (c <= 0.383:
+//   A3 <= 0.3203, A4 <= 0.275, A1 <= 1.083), and with a's error (slope
+//   below 1.09) within 2^-73.04 ah; the term al (A1h + 2 A2 d) adds to the
+//   low part in three roundings of terms below 2^-52.8 ah, and moves the
+//   tail's last rounding by at most u of it: 2^-104 ah. asin(ah) >= ah, and the row's smallest value is
+//   within a factor 1 + 2^-52 of asin(ah + al)'s.
+// - T + g m A0 = t0 + t1: TwoSum (exact), t1 + (Tl + g m A0l) in two
+//   roundings of terms below 2 u (T + m A0) <= 6 u of the result (at least
+//   pi/4 where T != 0; for T = 0 it is m A0l exactly): 2^-103. Then t0 + g
+//   m p = r0 + r1 (TwoSum), lo = r1 + (t1 + g m tail) in two roundings below
+//   2 u |m tail| + 4 u^2 |result|: 2^-71.65 m V + 2^-104. Fast2Sum exact
+//   (|r0| is far above the rest). m is exact scaling.
+// - m V is at most the result (1.0001 of it for arcCosine below K, where
+//   the result is pi/2 -+ V >= pi/4 - 2^-53 and V <= pi/4 + 2^-53; above K,
+//   2 V <= pi/4 + 2^-50 against a result of at least pi/4 where T != 0), so
+//   the result is within 2^-70.18 + 2^-71.65 + 2^-73.04 + 2^-102 <=
+//   2^-69.59 of |hi + lo|. The rounding test uses kFastErrorBound, 2^-69.
+template <class Arithmetic, bool kRooted, bool kBased>
+GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double ah, double al, double baseHigh, double baseLow, bool subtract,
+                                                 double& hi, double& lo)
 {
-    if (ax < 0x1p-30) {
-        sh = 1.0;
-        sl = -(ax * ax) * 0.5;
-        return;
-    }
+    const double shifted = ah * 512.0 + 0x1.8p52;                                  // 1.5 2^52 + j, j = round(512 ah)
+    const double* row = tables::kArcSineTaylor[detail::bitsOf(shifted) & 0x1ffU];  // j <= 362
+    const double d = ah - (shifted - 0x1.8p52) * 0x1p-9;
     double p = 0.0;
     double e = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(ax), Arithmetic::factor(ax), p, e);
-    double w0 = 0.0;
-    double w1 = 0.0;
-    if (p >= 0.5) {
-        w0 = 1.0 - p;
-        w1 = -e;
-    } else {
-        double b = 0.0;
-        detail::twoSum(1.0, -p, w0, b);
-        w1 = b - e;
+    Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(d), p, e);
+    const double d2 = d * d;
+    const double q01 = Arithmetic::multiplyAdd(d, row[5], row[4]);
+    const double q23 = Arithmetic::multiplyAdd(d, row[7], row[6]);
+    const double q45 = Arithmetic::multiplyAdd(d, row[9], row[8]);
+    const double q =
+        Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, row[10], q45), q23), q01);
+    double low = Arithmetic::multiplyAdd(row[3], d, e);
+    if (kRooted) {
+        low += al * Arithmetic::multiplyAdd(d, 2.0 * row[4], row[2]);
     }
-    double wh = 0.0;
-    double wl = 0.0;
-    detail::fastTwoSum(w0, w1, wh, wl);  // |w1| <= 2^-53 <= w0
-    sh = detail::squareRoot(wh);
-    double p2 = 0.0;
-    double e2 = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(sh), Arithmetic::factor(sh), p2, e2);
-    sl = (((wh - p2) - e2) + wl) / (2.0 * sh);
+    double tail = Arithmetic::multiplyAdd(d2, q, low);
+    double angleHigh = row[0];
+    double angleLow = row[1];
+    if (kRooted) {  // m = 2
+        angleHigh *= 2.0;
+        angleLow *= 2.0;
+        p *= 2.0;
+        tail *= 2.0;
+    }
+    if (subtract) {
+        angleHigh = -angleHigh;
+        angleLow = -angleLow;
+        p = -p;
+        tail = -tail;
+    }
+    double t0 = angleHigh;  // T = 0 where kBased is false
+    double t1 = angleLow;
+    if (kBased) {
+        detail::twoSum(baseHigh, angleHigh, t0, t1);
+        t1 += baseLow + angleLow;
+    }
+    double r0 = 0.0;
+    double r1 = 0.0;
+    detail::twoSum(t0, p, r0, r1);
+    detail::fastTwoSum(r0, r1 + (t1 + tail), hi, lo);
 }
 
-// arcSine(x) (cosine false) or arcCosine(x) (true), and the path that gave
-// it: the direct cases (NaN and |x| > 1 give NaN; arcSine(x) = x below
-// 2^-26, where x^3/6 is below a sixth of 2^-52 |x|, under half the gap
-// above |x|; arcSine(+-1) = +-pi/2, arcCosine(1) = +0, arcCosine(-1) = pi,
-// arcCosine(+-0) = pi/2, each the nearest double), then the fast path
-// below, then the accurate path (accurate.cpp).
-//
-// The fast path. With s = sqrt(1 - x^2) (cosineOfArcSine), let a be the
-// smaller of |x| and s and b the larger: a = |x|, b = s where |x| <= K, the
-// double nearest 1/sqrt 2 (K is above it), and a = s, b = |x| above K, so
-// a <= 0.70711 either way. Then asin |x| = V for |x| <= K and pi/2 - V
-// above, V = asin a; and acos x = pi/2 -+ V for |x| <= K (the sign of x),
-// V for x > K and pi - V for x < -K. So each result is T + g V with a base
-// T of 0, pi/2 or pi and g = +-1. For the table point c = j / 512 nearest
-// a (j <= 362), V = asin c + delta with
-//   delta = asin sigma, sigma = sin(asin a - asin c) = a sqrt(1 - c^2) - c b,
-// since sqrt(1 - a^2) = b: no division, and the table's sqrt(1 - c^2) and
-// asin c (tables.h, kArcSineSteps) are double-doubles. Error, relative, with
-// u = 2^-53:
-//
-// - j = round(512 ah) (exactly, halves up), so |a - c| <= 2^-10 + 2^-53
-//   (the low part of a is below u a); the arcsine's slope is at most
-//   1 / sqrt(1 - 0.7072^2) = 1.41445 on the interval, so |delta| <= 2^-9.4996
-//   and |sigma| <= |delta|, sigma^2 <= 2^-18.999. And |sigma| <= 1.00001 V
-//   (j = 0: sigma = a <= V; j = 1: |a - c| <= a (1 + 2^-43) and the slope is
-//   1 + 2^-17; j >= 2: a >= 3 |a - c| (1 - 2^-43)).
-// - s = sh + sl within 4.9 u^2 (4.2 u^2 s above K): sigma moves by at most
-//   that (c <= 0.7071, sqrt(1 - c^2) <= 1), a relative 2^-91.5 of V for
-//   j >= 1 (V >= a >= 2^-10 (1 - 2^-43)); for j = 0, sigma = a, with the
-//   relative 4.2 u^2 of s where a = s.
-// - sigma = s0 + low, left unnormalized so that neither the series nor the
-//   sum waits for a TwoSum: a rh and c bh exact products (a and c are at
-//   least 2^-10 for j >= 1, so no half's product comes near 2^-1022; for
-//   j = 0 the factors are 1 and 0, exact in both arithmetics), their
-//   difference s0 + s1 by TwoSum (exact), the dropped al rl below 2^-106.5,
-//   the table's error below 2^-106.5 and the six roundings of the low parts'
-//   sum low (terms below 2^-52.5) within 2^-102.4 in all: with s's error,
-//   within 2^-101.5 absolutely, a relative 2^-91.4 of V (j >= 1). For
-//   j = 0, s0 = ah and low = al exactly. |low| <= u |s0| + 7.01 u a (the
-//   terms: u a, 2.0001 u a for c b and for c bl, u a for a rl and al r).
-//   sig = s0 + low rounded, within u |sigma| and that 2^-101.5 of sigma.
-// - asin sigma = sigma + sigma^3 (1/6 + 3/40 sigma^2 + 5/112 sigma^4) + R,
-//   |R| <= (35/1152) |sigma|^9 / (1 - sigma^2) <= 2^-81.03 |sigma| (the
-//   series' coefficients decrease).
-// - z = sig^2 rounded (u); P = S0 + z (S1 + z S2) with S the nearest
-//   doubles to 1/6, 3/40, 5/112 (|S0 - 1/6| <= 2^-56, a relative 0.75 u;
-//   z S1 + z^2 S2 is below 2^-22.7 of P, so the inner roundings and the
-//   coefficients' add below 0.01 u), and the last rounding: P within
-//   1.76 u of its value. cubic = (sig z) P: two roundings and z's, within
-//   4.76 u of sig^3 P, which is below 2^-21.58 |sigma|: 2^-72.33 |sigma|.
-//   sig in place of sigma in the cubic: the cubic's slope sigma^2/2 (1 +
-//   ...) times |sig - sigma|, below 2^-73 |sigma| (and 2^-121). tail = low
-//   + cubic rounds within u |tail| <= 2^-74.57 |sigma| + 2^-102 a. So s0 +
-//   tail is within 2^-72.33 + 2^-73 + 2^-74.57 + 2^-81.03 <= 2^-71.45 of
-//   |sigma| (and 2^-101 a) of delta.
-// - T + g asin c = t0 + t1: TwoSum (exact), t1 + (Tl + g rl) in two
-//   roundings of terms below 2 u (T + asin c) <= 6 u of the result (it is
-//   at least pi/4 where T != 0, and T + asin c <= 2.36; for T = 0 it is
-//   asin c exactly): 2^-103. Then t0 + g s0 = r0 + r1 (TwoSum), lo = r1 +
-//   (t1 + g tail) in two roundings below 2 u |tail| + 4 u^2 |result|:
-//   2^-73.57 |sigma| + 2^-101 a + 2^-104. Fast2Sum exact (|r0| is far above
-//   the rest).
-// - In all, with |sigma| <= 1.00001 of the result (T = 0) or below
-//   2^-9.4996 / (pi/4) of it, and a at most the result or below it times
-//   0.91: (2^-71.45 + 2^-73.57) 1.00001 + 2^-91 below 2^-71.1 of the
-//   result, |hi + lo|.
-//
-// The fused arithmetic computes the same exact products and fuses the two
-// Horner steps of P and (sig z) P + low: each fused a b + c rounds once,
-// within u |a b + c| <= u (|a b| + |c|), where the plain order rounds the
-// product and the sum, so every term above is at most what it was. The
-// rounding test uses kFastErrorBound, 2^-69, with a margin for |hi| in
-// place of the exact magnitude.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi, double& lo)
 {
     const double ax = magnitude(x);
-    double sh = 0.0;
-    double sl = 0.0;
-    cosineOfArcSine<Arithmetic>(ax, sh, sl);
-    const bool large = ax > 0x1.6a09e667f3bcdp-1;  // K, the double nearest 1/sqrt 2
-    const double ah = large ? sh : ax;
-    const double al = large ? sl : 0.0;
-    const double bh = large ? ax : sh;
-    const double bl = large ? 0.0 : sl;
-    const int j = (static_cast<int>(ah * 1024.0) + 1) >> 1;  // round(512 ah), halves up, exactly; at most 362
-    const double* row = tables::kArcSineSteps[j];            // sqrt(1 - c^2), asin c
-    const double c = static_cast<double>(j) * 0x1p-9;
-
-    // The base T and the sign g (see above), and t0 + t1 = T + g asin c.
     const bool negative = signBit(x);
-    const int base = cosine ? (large ? (negative ? 2 : 0) : 1) : (large ? 1 : 0);  // T = base * pi/2
-    const bool subtract = cosine ? (large ? negative : !negative) : large;
-    const double baseHigh = base == 0 ? 0.0 : (base == 1 ? tables::kHalfPi : tables::kPi);
-    const double baseLow = base == 0 ? 0.0 : (base == 1 ? tables::kHalfPiLow : tables::kPiLow);
-    const double angleHigh = subtract ? -row[2] : row[2];
-    const double angleLow = subtract ? -row[3] : row[3];
-    double t0 = 0.0;
-    double t1 = 0.0;
-    detail::twoSum(baseHigh, angleHigh, t0, t1);
-    t1 += baseLow + angleLow;
-
-    // sigma = a sqrt(1 - c^2) - c b = s0 + low.
-    double p1 = 0.0;
-    double e1 = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(ah), Arithmetic::factor(row[0]), p1, e1);
+    if (ax <= 0x1.6a09e667f3bcdp-1) {  // K, the double nearest 1/sqrt 2
+        if (cosine) {
+            taylorArcSine<Arithmetic, false, true>(ax, 0.0, tables::kHalfPi, tables::kHalfPiLow, !negative, hi, lo);
+        } else {
+            taylorArcSine<Arithmetic, false, false>(ax, 0.0, 0.0, 0.0, false, hi, lo);
+        }
+        return true;
+    }
+    const double z = (1.0 - ax) * 0.5;
+    const double ah = detail::squareRoot(z);
     double p2 = 0.0;
     double e2 = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(c), Arithmetic::factor(bh), p2, e2);
-    double s0 = 0.0;
-    double s1 = 0.0;
-    detail::twoSum(p1, -p2, s0, s1);
-    const double low = s1 + ((e1 - e2) + ((ah * row[1] + al * row[0]) - c * bl));
-    const double sig = s0 + low;
-
-    // asin sigma = s0 + tail.
-    const double z = sig * sig;
-    const double poly = Arithmetic::multiplyAdd(
-        z, Arithmetic::multiplyAdd(z, tables::kArcSineSeries[2], tables::kArcSineSeries[1]), tables::kArcSineSeries[0]);
-    const double tail = Arithmetic::multiplyAdd(sig * z, poly, low);
-
-    // T + g (asin c + asin sigma).
-    double r0 = 0.0;
-    double r1 = 0.0;
-    detail::twoSum(t0, subtract ? -s0 : s0, r0, r1);
-    detail::fastTwoSum(r0, r1 + (t1 + (subtract ? -tail : tail)), hi, lo);
+    Arithmetic::exactProduct(Arithmetic::factor(ah), Arithmetic::factor(ah), p2, e2);
+    const double al = ((z - p2) - e2) / (2.0 * ah);
+    if (cosine) {
+        taylorArcSine<Arithmetic, true, true>(ah, al, negative ? tables::kPi : 0.0, negative ? tables::kPiLow : 0.0,
+                                              negative, hi, lo);
+    } else {
+        taylorArcSine<Arithmetic, true, true>(ah, al, tables::kHalfPi, tables::kHalfPiLow, true, hi, lo);
+    }
     return true;
 }
 
@@ -559,6 +515,13 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
 // their value in result.
 GEOMETRY_DETAIL_ALWAYS_INLINE bool directArcSine(double x, bool cosine, double& result)
 {
+    // The usual case first, in one unsigned comparison of |x|'s bits (they
+    // order as the values, NaN's above infinity's): 2^-26 <= |x| < 1 for
+    // arcSine, 0 < |x| < 1 for arcCosine.
+    const std::uint64_t lowest = cosine ? 1U : 0x3e50000000000000U;  // the smallest subnormal, 2^-26
+    if ((detail::bitsOf(x) & ~detail::signBit) - lowest < 0x3ff0000000000000U - lowest) {
+        return false;
+    }
     const double ax = magnitude(x);
     const bool negative = signBit(x);
     if (!(ax <= 1.0)) {

@@ -41,6 +41,18 @@ GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool fastArcTangentFused(double x, double& hi
     return inverse_trigonometry::fastArcTangent<FusedArithmetic>(x, hi, lo);
 }
 
+GEOMETRY_TRIGONOMETRY_FUSED_TARGET double arcSineFused(double x)
+{
+    int path = 0;
+    return inverse_trigonometry::arcSineWith<FusedArithmetic>(x, false, path);
+}
+
+GEOMETRY_TRIGONOMETRY_FUSED_TARGET double arcCosineFused(double x)
+{
+    int path = 0;
+    return inverse_trigonometry::arcSineWith<FusedArithmetic>(x, true, path);
+}
+
 GEOMETRY_TRIGONOMETRY_FUSED_TARGET double arcSineTracedFused(double x, int& path)
 {
     return inverse_trigonometry::arcSineWith<FusedArithmetic>(x, false, path);
