@@ -55,6 +55,12 @@ bool fastArcTangent2Plain(double y, double x, double& hi, double& lo)
     return inverse_trigonometry::fastArcTangent2With<PlainArithmetic>(y, x, hi, lo);
 }
 
+double arcTangentPlain(double x)
+{
+    int path = 0;
+    return inverse_trigonometry::arcTangentWith<PlainArithmetic>(x, path);
+}
+
 double arcTangentTracedPlain(double x, int& path)
 {
     return inverse_trigonometry::arcTangentWith<PlainArithmetic>(x, path);
@@ -112,12 +118,9 @@ double arcTangent(double x)
 {
     // atan x = x - x^3/3 + ...: below 2^-27, x^3/3 is below a third of
     // 2^-54 |x|, less than half the gap below |x| even at a power of two, so
-    // the result rounds to x (zeros and subnormals included).
-    if (detail::magnitude(x) < 0x1p-27) {
-        return x;
-    }
-    int path = 0;
-    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcTangentTraced, x, path);
+    // the result rounds to x (zeros and subnormals included): the direct
+    // case of both evaluations (fast_path.h, arcTangentWith).
+    return GEOMETRY_TRIGONOMETRY_CHOSEN(trigonometry::arcTangent, x);
 }
 
 namespace arc_tangent_paths {

@@ -57,6 +57,7 @@ namespace trigonometry {
 double arcTangent2Plain(double y, double x);
 double arcTangent2TracedPlain(double y, double x, int& path);
 bool fastArcTangent2Plain(double y, double x, double& hi, double& lo);
+double arcTangentPlain(double x);
 double arcTangentTracedPlain(double x, int& path);
 bool fastArcTangentPlain(double x, double& hi, double& lo);
 double arcSinePlain(double x);
@@ -68,6 +69,7 @@ bool fastArcSinePlain(double x, bool cosine, double& hi, double& lo);
 double arcTangent2Fused(double y, double x);
 double arcTangent2TracedFused(double y, double x, int& path);
 bool fastArcTangent2Fused(double y, double x, double& hi, double& lo);
+double arcTangentFused(double x);
 double arcTangentTracedFused(double x, int& path);
 bool fastArcTangentFused(double x, double& hi, double& lo);
 double arcSineFused(double x);

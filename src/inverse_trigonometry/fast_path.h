@@ -297,10 +297,13 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& h
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent(double x, double& hi, double& lo)
 {
-    const double ax = magnitude(x);
-    if (!(ax < 16.0 && ax >= 0x1p-27)) {
-        return false;  // NaN too
+    // 2^-27 <= |x| < 16 in one unsigned comparison of |x|'s bits (they order
+    // as the values, NaN's above infinity's).
+    const std::uint64_t lowest = 0x3e40000000000000U;  // 2^-27
+    if ((bitsOf(x) & ~detail::signBit) - lowest >= 0x4030000000000000U - lowest) {
+        return false;
     }
+    const double ax = magnitude(x);
     double c = 0.0;
     const double* row = tablePoint(ax, c);
     const double n = ax - c;
@@ -361,13 +364,13 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangent2With(double y, double x, int& pa
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
 {
-    if (magnitude(x) < 0x1p-27) {
-        path = arc_tangent_paths::kDirect;
-        return x;
-    }
     double hi = 0.0;
     double lo = 0.0;
     if (!fastArcTangent<Arithmetic>(x, hi, lo)) {
+        if (magnitude(x) < 0x1p-27) {
+            path = arc_tangent_paths::kDirect;
+            return x;
+        }
         return arcTangent2With<Arithmetic>(x, 1.0, path);
     }
     const bool negative = signBit(x);

@@ -31,6 +31,12 @@ GEOMETRY_TRIGONOMETRY_FUSED_TARGET bool fastArcTangent2Fused(double y, double x,
     return inverse_trigonometry::fastArcTangent2With<FusedArithmetic>(y, x, hi, lo);
 }
 
+GEOMETRY_TRIGONOMETRY_FUSED_TARGET double arcTangentFused(double x)
+{
+    int path = 0;
+    return inverse_trigonometry::arcTangentWith<FusedArithmetic>(x, path);
+}
+
 GEOMETRY_TRIGONOMETRY_FUSED_TARGET double arcTangentTracedFused(double x, int& path)
 {
     return inverse_trigonometry::arcTangentWith<FusedArithmetic>(x, path);
