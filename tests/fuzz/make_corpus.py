@@ -18,7 +18,7 @@ import struct
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
 
-SPECIAL_BITS = [
+EXTREME_BITS = [
     0x0000000000000000,  # +0
     0x8000000000000000,  # -0
     0x0000000000000001,  # the smallest subnormal
@@ -42,7 +42,7 @@ def from_bits(bits):
     return struct.unpack("<d", struct.pack("<Q", bits))[0]
 
 
-SPECIALS = [from_bits(b) for b in SPECIAL_BITS]
+EXTREMES = [from_bits(b) for b in EXTREME_BITS]
 ORDINARY = [0.5, -2.25, 3.0, 0.1, -7.75, 1e-3, 12.5, -0.3, 2.0, 100.0, -1e-5, 0.7071067811865476]
 
 
@@ -78,9 +78,9 @@ def main():
     cases = os.path.join(data, "sine_cosine_cases.inc")
     references = os.path.join(data, "trigonometry_references.inc")
 
-    mixed = [v for pair in zip(ORDINARY + ORDINARY, SPECIALS + SPECIALS[::-1]) for v in pair]
+    mixed = [v for pair in zip(ORDINARY + ORDINARY, EXTREMES + EXTREMES[::-1]) for v in pair]
     # Kernels: 16 doubles (no tuples), 40 (four tuples), 44 (eight).
-    write("kernels", "special-values", SPECIAL_BITS)
+    write("kernels", "extreme-values", EXTREME_BITS)
     write("kernels", "mixed", mixed[:40])
     write("kernels", "ordinary", (ORDINARY * 4)[:44])
     # The mesh kernels' edges of range: face indices as small integers
@@ -100,12 +100,12 @@ def main():
                      1.0, 1.0, -0.0, 1.0]
     write("kernels", "mesh-ranges", faces + [0] * 5 + mesh_vertices + [0.5] * 5)
     # Inline: the operands from the special values alone, and mixed with ordinary values.
-    write("inline", "special-values", SPECIAL_BITS)
+    write("inline", "extreme-values", EXTREME_BITS)
     write("inline", "mixed", mixed)
     write("inline", "ordinary", ORDINARY[:11])
     # Trigonometry: the edges of each path, arguments near multiples of pi/2,
     # and the hard cases of the tables.
-    write("trigonometry", "special-values", SPECIAL_BITS)
+    write("trigonometry", "extreme-values", EXTREME_BITS)
     write("trigonometry", "edges", table_arguments(cases, 4, 25))
     write("trigonometry", "near-multiples-of-pi-over-2", table_arguments(cases, 26, 105)[:32])
     write("trigonometry", "hard-small", table_arguments(references, 5, 1659, hard_only=True)[:32])
@@ -121,11 +121,11 @@ def main():
                                       "0x1.abfefd7cdde8p+5")])
     # State: the special values, and values whose shortest text is long or in
     # scientific notation.
-    write("state", "special-values", SPECIAL_BITS)
+    write("state", "extreme-values", EXTREME_BITS)
     write("state", "texts", [0.1, 1e22, 1.2345678901234567e-300, 5e-324, 9007199254740993.0, 1e21, 1e-7, 123456.0,
                              2.2250738585072014e-308, 1.7976931348623157e308, 0.30000000000000004, -1e16])
     # Rotations: the special values, unit and ordinary quaternions, and axes.
-    write("rotations", "special-values", SPECIAL_BITS)
+    write("rotations", "extreme-values", EXTREME_BITS)
     write("rotations", "ordinary", [0.5, 0.5, -0.5, 0.5, 0.0, 0.0, 0.0, 1.0, 1.25, 2.0, 3.0, -1.5, 0.0, 0.25])
     write("rotations", "mixed", mixed[:26])
     # Predicates: the first byte mod 4 picks the doubles as given (0), a
@@ -133,7 +133,7 @@ def main():
     # integers with a fourth point in the plane of the first three or one
     # unit off it (3); the 16th double picks the scale, offset and moves
     # (tests/fuzz/predicates.cpp).
-    write("predicates", "special-values", SPECIAL_BITS)
+    write("predicates", "extreme-values", EXTREME_BITS)
     write("predicates", "ordinary", [0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.25, 0.25, 1.0, 0.5, 0.5, 0.5])
     def grid_choice(exponent, high):
         """The 16th double's bits: exponent, and high as its bits from 12 on."""
