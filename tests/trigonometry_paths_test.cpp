@@ -647,8 +647,9 @@ TEST(TrigonometryPaths, TheQuickReductionKeepsTheRemaindersItsBoundAllows)
 // The fast path's rounding test (fast_path.h, roundingIsSettled) at its
 // edges: |lo| plus the error allowed, 2^-67 |hi|, exactly half the gap from
 // hi to a neighbour is not settled; the next double of lo towards zero is.
-// Below a power of two the gap is half the one above, and counts for both
-// sides. Every sum here is exact.
+// Below a power of two the gap is half the one above; above it the quick
+// first test settles what the margin alone, which takes the smaller gap for
+// both sides, would not. Every sum here is exact.
 TEST(TrigonometryPaths, TheFastRoundingTestAtItsEdges)
 {
     struct Edge {
@@ -658,12 +659,84 @@ TEST(TrigonometryPaths, TheFastRoundingTestAtItsEdges)
     } const edges[] = {
         {1.5, 0x1.fff4p-54, false},  // 2^-53 - 1.5 * 2^-67
         {1.5, 0x1.fff3fffffffffp-54, true},  {-1.5, -0x1.fff4p-54, false},
-        {-1.5, 0x1.fff3fffffffffp-54, true}, {1.0, 0x1.fffp-55, false},  // 2^-54 - 2^-67
-        {1.0, -0x1.ffeffffffffffp-55, true},
+        {-1.5, 0x1.fff3fffffffffp-54, true}, {1.0, -0x1.fffp-55, false},  // 2^-54 - 2^-67
+        {1.0, -0x1.ffeffffffffffp-55, true}, {1.0, 0x1.fffp-55, true},
     };
     for (const Edge& e : edges) {
         EXPECT_EQ(geometry::trigonometry::roundingIsSettled(e.hi, e.lo), e.settled)
             << testsupport::describe(e.hi) << " + " << testsupport::describe(e.lo);
+    }
+}
+
+// Its first, quick test (roundingIsClearlySettled), hi + lo e == hi with e =
+// 1 + 1.125 2^-13 for the bound 2^-67, at its edges: the largest |lo| it
+// settles lies 1.5 times the allowed error, 2^-67 |hi|, below half the gap
+// from hi = 1.5 to a neighbour, and 1.125 times it below the smaller half
+// gap under a power of two; the next double of lo is not settled.
+TEST(TrigonometryPaths, TheQuickRoundingTestAtItsEdges)
+{
+    struct Edge {
+        double hi;
+        double lo;
+        bool settled;
+    } const edges[] = {
+        {1.5, 0x1.ffee00a1fa4e4p-54, true},   {1.5, 0x1.ffee00a1fa4e5p-54, false},
+        {-1.5, -0x1.ffee00a1fa4e4p-54, true}, {-1.5, -0x1.ffee00a1fa4e5p-54, false},
+        {-1.5, 0x1.ffee00a1fa4e4p-54, true},  {-1.5, 0x1.ffee00a1fa4e5p-54, false},
+        {1.0, -0x1.ffee00a1fa4e4p-55, true},  {1.0, -0x1.ffee00a1fa4e5p-55, false},
+        {1.0, 0x1.ffee00a1fa4e4p-54, true},   {1.0, 0x1.ffee00a1fa4e5p-54, false},
+    };
+    for (const Edge& e : edges) {
+        EXPECT_EQ(geometry::trigonometry::roundingIsClearlySettled(e.hi, e.lo, geometry::trigonometry::kFastErrorBound),
+                  e.settled)
+            << testsupport::describe(e.hi) << " + " << testsupport::describe(e.lo);
+    }
+}
+
+// What the rounding test and its quick first step promise, for both bounds
+// the fast paths use: a settled hi + lo leaves more than the bound, 2^-B
+// |hi|, between |lo| and half the gap from hi to its neighbour on lo's side
+// (the smaller one below a power of two). Checked exactly (g - |lo| is
+// exact by Sterbenz's lemma) on values of lo crowded near that half gap, in
+// binades from 2^-900 up and at powers of two, where the test must both
+// settle and decline.
+TEST(TrigonometryPaths, TheRoundingTestLeavesTheBoundItIsGiven)
+{
+    std::mt19937_64 generator(67);
+    for (const int b : {67, 69}) {
+        const double bound = std::ldexp(1.0, -b);
+        int quickSettled = 0;
+        int settled = 0;
+        int declined = 0;
+        for (int i = 0; i < 200000; ++i) {
+            const int exponent = static_cast<int>(generator() % 1800) - 900;
+            const bool powerOfTwo = i % 4 == 0;
+            const double mantissa =
+                powerOfTwo ? 1.0 : 1.0 + static_cast<double>(generator() >> 12) * 0x1p-52;  // [1, 2)
+            const double hi = std::ldexp(i % 2 == 0 ? mantissa : -mantissa, exponent);
+            const bool loNegative = (generator() & 1U) != 0;
+            const bool towardsZero = loNegative != (hi < 0.0);
+            const double g = std::ldexp(powerOfTwo && towardsZero ? 0x1p-54 : 0x1p-53, exponent);
+            // |lo| within about 2^(2 - B) |hi| of g, on either side of it.
+            const double offset = std::ldexp(static_cast<double>(generator() >> 11) * 0x1p-53, exponent + 2 - b);
+            const double magnitude = (generator() & 1U) != 0 ? g - offset : g + offset;
+            const double lo = loNegative ? -magnitude : magnitude;
+            const bool quick = geometry::trigonometry::roundingIsClearlySettled(hi, lo, bound);
+            const bool either = geometry::trigonometry::roundingIsSettledWithin(hi, lo, bound);
+            if (quick || either) {
+                ASSERT_GT(g - std::fabs(lo), bound * std::fabs(hi))
+                    << b << ": " << testsupport::describe(hi) << " + " << testsupport::describe(lo);
+            }
+            ASSERT_TRUE(either || !quick);
+            quickSettled += quick ? 1 : 0;
+            settled += either ? 1 : 0;
+            declined += either ? 0 : 1;
+        }
+        // Both settle and decline here, and the margin settles some that
+        // the quick test declines.
+        EXPECT_GT(quickSettled, 10000) << b;
+        EXPECT_GT(settled, quickSettled + 10000) << b;
+        EXPECT_GT(declined, 10000) << b;
     }
 }
 

@@ -131,13 +131,45 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void evaluateFast(double aHigh, double aLow, doubl
     detail::fastTwoSum(sum, tail, hi, lo);  // |tail| is far below |sum|
 }
 
-// True when hi + lo is within relativeBound * |hi| of a value whose nearest
-// double is surely hi: |lo| plus the error stays below half the gap to either
-// neighbour of hi (the smaller gap, below a power of two, counts for both).
-// relativeBound is a power of two, and hi a normal number. The arctangent's
-// fast path (src/inverse_trigonometry/) tests with its own bound.
+// The rounding test of the fast paths: true when hi + lo is within
+// relativeBound * |hi| of a value whose nearest double is surely hi.
+// relativeBound is a power of two 2^-B with 60 <= B <= 90, and |hi| a normal
+// number of at least 2^-900. The inverse functions' fast paths
+// (src/inverse_trigonometry/) test with their own bound.
+//
+// First hi + w == hi with w = lo e rounded, e = 1 + 1.125 2^54 2^-B (an
+// exact double): two operations and a comparison, which settle all but
+// about 1.125 2^(54-B) of random results. Why it suffices, with u = 2^-53
+// and g the half gap from hi to its neighbour on lo's side (at least 2^-54
+// |hi|: the gap below a power of two is the smaller one):
+// - hi + w rounding to hi means |w| <= g (past the midpoint the sum rounds
+//   away, and rounding is monotonic).
+// - |lo e| <= |w| / (1 - u) for a normal w; for a subnormal one |lo| <
+//   2^-1022, far below the margin that |hi| >= 2^-900 leaves in the last
+//   step. So |lo| <= g / (e (1 - u)), and g - |lo| >= g (e (1 - u) - 1) /
+//   (e (1 - u)) >= 2^-54 |hi| (1.125 2^(54-B) - 2^-52) / (1 + 1.125 2^-6)
+//   >= 1.105 2^-B |hi|, for B >= 60.
+// - A value y within 2^-B |hi| of hi + lo is then within |lo| + 2^-B |hi| <
+//   g of hi on lo's side, or within 2^-B |hi| < 2^-54 |hi| on the other: its
+//   nearest double is hi, with no tie.
+// (A fused hi + lo e, rounding once, would only tighten the first step.)
+GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingIsClearlySettled(double hi, double lo, double relativeBound)
+{
+    const double e = 1.0 + relativeBound * 0x1.2p54;
+    return hi + lo * e == hi;
+}
+
+// Where the first test declines, the margin itself: |lo| plus the error
+// below half the gap to either neighbour of hi (the smaller gap, below a
+// power of two, counts for both). That test is relative to the gap, which
+// is 2^-54 to 2^-53 of |hi|, and the margin needed is relative to |hi|, so
+// it declines up to twice as many results as this one; each costs a trip
+// through the accurate path.
 GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingIsSettledWithin(double hi, double lo, double relativeBound)
 {
+    if (roundingIsClearlySettled(hi, lo, relativeBound)) {
+        return true;
+    }
     const std::uint64_t bits = bitsOf(magnitude(hi));
     const double power = fromBits(bits & ~mantissaMask);  // 2^exponent of hi
     const double halfGap = power * ((bits & mantissaMask) == 0 ? 0x1p-54 : 0x1p-53);
