@@ -88,7 +88,7 @@ TEST(ArcSinePaths, HardArgumentsReachTheAccuratePathWhichSettlesThem)
     EXPECT_GE(hard, std::size_t{90});
 }
 
-// Each evaluation's fast approximation within its proven relative 2^-69.59
+// Each evaluation's fast approximation within its proven relative 2^-69.43
 // of the exact value on every argument it applies to.
 TEST(ArcSinePaths, FastApproximationWithinItsBound)
 {
@@ -105,7 +105,7 @@ TEST(ArcSinePaths, FastApproximationWithinItsBound)
                 ++applied;
                 const double high = cosine ? c.cosineHigh : c.sineHigh;
                 const double error = (hi - high) + (lo - (cosine ? c.cosineLow : c.sineLow));
-                EXPECT_LE(error < 0 ? -error : error, high * 0x1.53p-70) << e.name << cosine;  // 2^-69.59
+                EXPECT_LE(error < 0 ? -error : error, high * 0x1.7cp-70) << e.name << cosine;  // 2^-69.43
             }
         }
     }

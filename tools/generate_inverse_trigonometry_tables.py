@@ -83,7 +83,8 @@ def taylor_row_bounds(j, coefficients, stored):
     a2, a3, a4, a5, a6, a7, a8 = [Bound(abs(a), abs(mpmath.mpf(s) - a)) for a, s in zip(coefficients[2:], stored[4:])]
     d = Bound(r, 0)
     d2 = d * d
-    q = (a2 + d * a3) + d2 * ((a4 + d * a5) + d2 * ((a6 + d * a7) + d2 * a8))
+    d4 = d2 * d2
+    q = ((a2 + d * a3) + d2 * (a4 + d * a5)) + d4 * ((a6 + d * a7) + d2 * a8)
     a1h = mpmath.mpf(stored[2])
     a1l = mpmath.mpf(stored[3])
     product_low = Bound(abs(a1l), 0) * d + Bound(U * a1h * r, 0)  # A1l d + e, |e| <= u |A1h d|

@@ -383,6 +383,23 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
     return withSign(result, negative);
 }
 
+// z - r^2 exactly, where the caller knows it to be a double (the remainder
+// of the correctly rounded root r of z): one fused multiply-add in the fused
+// arithmetic; Dekker's exact square, z - p exact by Sterbenz (p is within a
+// factor 2 of z) and the error term subtracted, in the plain one. The same
+// value either way.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE double rootRemainder(double z, double r)
+{
+    if constexpr (Arithmetic::kFused) {
+        return Arithmetic::multiplyAdd(-r, r, z);
+    }
+    double p = 0.0;
+    double e = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(r), Arithmetic::factor(r), p, e);
+    return (z - p) - e;
+}
+
 // The fast path. asin |x| and acos x are T + g m V with V = asin a, a base T
 // of 0, pi/2 or pi, g = +-1 and m = 1 or 2:
 // - |x| <= K (the double nearest 1/sqrt 2, above it): a = |x|, m = 1;
@@ -391,70 +408,85 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
 // - above K: a = sqrt((1 - |x|) / 2) <= 0.3827 (asin |x| = pi/2 - 2 asin a),
 //   m = 2; arcSine T = pi/2, g = -1; arcCosine T = 0, g = 1 for x > K and
 //   T = pi, g = -1 for x < -K. Here 1 - |x| is exact (Sterbenz) and so is
-//   the halving (1 - |x| >= 2^-53), so z = (1 - |x|) / 2 >= 2^-54 exactly;
-//   ah = the correctly rounded root of z (the instruction), rho = z - ah^2
-//   exactly (z - p2 by Sterbenz, and the remainder of a correctly rounded
-//   root is a double), |rho| <= 2.0001 u ah^2 (|sqrt z - ah| <= u ah), u =
-//   2^-53, and al = rho / (2 ah) rounded: sqrt z = ah + rho / (2 ah) - ...,
-//   the dropped terms below u^2 ah / 2 and al's rounding below 1.0001 u^2
-//   ah, so a = ah + al within 1.51 u^2 ah, with |al| <= 1.00006 u ah. The
-//   division is off the
-//   path: the table's index and the series wait only for ah.
+//   the halving (1 - |x| >= 2^-53), so z = (1 - |x|) / 2 >= 2^-54 exactly,
+//   as |x| (-1/2) + 1/2 in one multiply-add of either arithmetic (|x| / 2
+//   is exact); ah = the correctly rounded root of z (the instruction), rho
+//   = z - ah^2 exactly (rootRemainder), |rho| <= 2.0001 u ah^2 (|sqrt z -
+//   ah| <= u ah), u = 2^-53. al = rho (ah (1/2 / z)) with the reciprocal
+//   computed beside the root: ah / (2 z) = (1 / (2 ah)) / (1 + rho / ah^2)
+//   is within 2.0002 u of 1 / (2 ah), and the three roundings add 3 u, so
+//   al is within 5.002 u of rho / (2 ah) <= 1.00005 u ah: 5.002 u^2 ah.
+//   sqrt z = ah + rho / (2 ah) - ..., the dropped terms below u^2 ah / 2,
+//   so a = ah + al within 5.51 u^2 ah, with |al| <= 1.0001 u ah. The
+//   division is off the path: the table's index and the series wait only
+//   for ah, and al for ah and one product.
 //
 // V from the Taylor row of the point c = j / 512 nearest ah (j <= 362;
 // tables.h, kArcSineTaylor). Error, relative:
 //
 // - j = round(512 ah) (ties to even: 512 ah + 1.5 2^52 rounds to an integer,
-//   its last bits j) and d = ah - c exactly: c is a
-//   multiple of 2^-9 and so of the gap of ah >= 2^-10 (j >= 1), and |d| <=
-//   2^-10 is below 2^53 gaps; for j = 0, d = ah.
+//   its last bits j; 512 ah is exact, so the multiply-add rounds once in
+//   either arithmetic) and d = ah - c exactly (ah - j 2^-9, j 2^-9 exact):
+//   c is a multiple of 2^-9 and so of the gap of ah >= 2^-10 (j >= 1), and
+//   |d| <= 2^-10 is below 2^53 gaps; for j = 0, d = ah.
 // - asin(c + d) = A0 + A1 d + d^2 Q(d) + R. p + e = A1h d exactly (the fused
 //   product, or Dekker's: A1h d is 0 or at least 2^-62 for j >= 1, far from
 //   underflow; for j = 0, A1h = 1 and A1l = 0, and a product by 1 is exact
-//   in both arithmetics). q = (A2 + d A3) + d2 ((A4 + d A5) + d2 ((A6 + d
-//   A7) + d2 A8)), d2 = d^2 rounded, and tail = d2 q + (A1l d + e) (+ the
+//   in both arithmetics). q = ((A2 + d A3) + d2 (A4 + d A5)) + d4 ((A6 + d
+//   A7) + d2 A8) (Estrin's order: two steps after the pairs, not three),
+//   d2 = d^2 and d4 = d2^2 rounded, and tail = d2 q + (A1l d + e) (+ the
 //   root's term below). The generator (tools/generate_inverse_trigonometry_
 //   tables.py, taylor_row_bounds) bounds, row by row with |d| at 2^-10, the
 //   distance of A0h + A0l + p + tail from asin(c + d) (the truncation after
 //   d^8, the stored coefficients' errors and every rounding of the plain
 //   order, which the fused one, rounding fewer times, stays within) by
-//   2^-70.18 of it, and |tail| by 2^-19.65 of it. On row 0 with an
+//   2^-69.94 of it, and |tail| by 2^-19.65 of it. On row 0 with an
 //   arcCosine's tiny |x| the terms of degree 3 and up may underflow:
 //   absolute errors below 2^-1070, nothing against a result near pi/2.
 // - Above K, asin(ah + al) = asin(ah) + al (A1 + 2 A2 d) + E with |E| <=
 //   |al| (3 A3 d^2 + 4 A4 d^3 + ...) + al^2 ... <= 2^-73.05 ah (c <= 0.383:
 //   A3 <= 0.3203, A4 <= 0.275, A1 <= 1.083), and with a's error (slope
-//   below 1.09) within 2^-73.04 ah; the term al (A1h + 2 A2 d) adds to the
-//   low part in three roundings of terms below 2^-52.8 ah, and moves the
-//   tail's last rounding by at most u of it: 2^-104 ah. asin(ah) >= ah, and the row's smallest value is
-//   within a factor 1 + 2^-52 of asin(ah + al)'s.
-// - T + g m A0 = t0 + t1: TwoSum (exact), t1 + (Tl + g m A0l) in two
-//   roundings of terms below 2 u (T + m A0) <= 6 u of the result (at least
-//   pi/4 where T != 0; for T = 0 it is m A0l exactly): 2^-103. Then t0 + g
-//   m p = r0 + r1 (TwoSum), lo = r1 + (t1 + g m tail) in two roundings below
-//   2 u |m tail| + 4 u^2 |result|: 2^-71.65 m V + 2^-104. Fast2Sum exact
-//   (|r0| is far above the rest). m is exact scaling.
+//   below 1.09: 2^-103.4 ah) within 2^-73.04 ah; the term al (A1h + 2 A2 d)
+//   adds to the low part in three roundings of terms below 2^-52.8 ah, and
+//   moves the tail's last rounding by at most u of it: 2^-104 ah. asin(ah)
+//   >= ah, and the row's smallest value is within a factor 1 + 2^-52 of
+//   asin(ah + al)'s.
+// - T + g m A0h = t0 + t1 by Fast2Sum, exact: |T| >= m A0h (A0h <=
+//   asin(362 / 512) < 0.7854 against pi/2 below K; 2 A0h <= 2 asin(196 /
+//   512) < 0.786 above it), or T = 0, where Fast2Sum(0, b) gives b and 0.
+//   t1 + (Tl + g m A0l) in two roundings of terms below 2 u (T + m A0) <= 6
+//   u of the result (at least pi/4 where T != 0; for T = 0 it is m A0l
+//   exactly): 2^-103. Then t0 + g m p = r0 + r1 by Fast2Sum, exact: |m p| <=
+//   m A1h 2^-10 (1 + u), below 2^-9 against t0 >= 0.785 where T != 0, and
+//   below m A0h >= m 2^-9 where T = 0 and j >= 1 (A1h <= 1.4142 below K,
+//   1.083 above); for T = 0 and j = 0, t0 = 0. lo = r1 + (t1 + g m tail) in
+//   two roundings below 2 u |m tail| + 4 u^2 |result|: 2^-71.65 m V +
+//   2^-104. Fast2Sum exact (|r0| is far above the rest). m is exact
+//   scaling.
 // - m V is at most the result (1.0001 of it for arcCosine below K, where
 //   the result is pi/2 -+ V >= pi/4 - 2^-53 and V <= pi/4 + 2^-53; above K,
 //   2 V <= pi/4 + 2^-50 against a result of at least pi/4 where T != 0), so
-//   the result is within 2^-70.18 + 2^-71.65 + 2^-73.04 + 2^-102 <=
-//   2^-69.59 of |hi + lo|. The rounding test uses kFastErrorBound, 2^-69.
+//   the result is within 2^-69.94 + 2^-71.65 + 2^-73.04 + 2^-102 <=
+//   2^-69.43 of |hi + lo|. The rounding test uses kFastErrorBound, 2^-69.
 template <class Arithmetic, bool kRooted, bool kBased>
 GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double ah, double al, double baseHigh, double baseLow, bool subtract,
                                                  double& hi, double& lo)
 {
-    const double shifted = ah * 512.0 + 0x1.8p52;                                  // 1.5 2^52 + j, j = round(512 ah)
+    // 512 ah is exact, so the fused and the plain multiply-add round the same
+    // sum once; so is j 2^-9 and d = ah - j 2^-9.
+    const double shifted = Arithmetic::multiplyAdd(ah, 512.0, 0x1.8p52);           // 1.5 2^52 + j, j = round(512 ah)
     const double* row = tables::kArcSineTaylor[detail::bitsOf(shifted) & 0x1ffU];  // j <= 362
-    const double d = ah - (shifted - 0x1.8p52) * 0x1p-9;
+    const double d = Arithmetic::multiplyAdd(shifted - 0x1.8p52, -0x1p-9, ah);
     double p = 0.0;
     double e = 0.0;
     Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(d), p, e);
     const double d2 = d * d;
+    const double d4 = d2 * d2;
     const double q01 = Arithmetic::multiplyAdd(d, row[5], row[4]);
     const double q23 = Arithmetic::multiplyAdd(d, row[7], row[6]);
     const double q45 = Arithmetic::multiplyAdd(d, row[9], row[8]);
     const double q =
-        Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, row[10], q45), q23), q01);
+        Arithmetic::multiplyAdd(d4, Arithmetic::multiplyAdd(d2, row[10], q45), Arithmetic::multiplyAdd(d2, q23, q01));
     double low = Arithmetic::multiplyAdd(row[3], d, e);
     if (kRooted) {
         low += al * Arithmetic::multiplyAdd(d, 2.0 * row[4], row[2]);
@@ -477,12 +509,12 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double ah, double al, double ba
     double t0 = angleHigh;  // T = 0 where kBased is false
     double t1 = angleLow;
     if (kBased) {
-        detail::twoSum(baseHigh, angleHigh, t0, t1);
+        detail::fastTwoSum(baseHigh, angleHigh, t0, t1);
         t1 += baseLow + angleLow;
     }
     double r0 = 0.0;
     double r1 = 0.0;
-    detail::twoSum(t0, p, r0, r1);
+    detail::fastTwoSum(t0, p, r0, r1);
     detail::fastTwoSum(r0, r1 + (t1 + tail), hi, lo);
 }
 
@@ -499,12 +531,10 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
         }
         return true;
     }
-    const double z = (1.0 - ax) * 0.5;
+    const double z = Arithmetic::multiplyAdd(ax, -0.5, 0.5);  // (1 - |x|) / 2, exact
     const double ah = detail::squareRoot(z);
-    double p2 = 0.0;
-    double e2 = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(ah), Arithmetic::factor(ah), p2, e2);
-    const double al = ((z - p2) - e2) / (2.0 * ah);
+    const double inverse = 0.5 / z;  // beside the root, not after it
+    const double al = rootRemainder<Arithmetic>(z, ah) * (ah * inverse);
     if (cosine) {
         taylorArcSine<Arithmetic, true, true>(ah, al, negative ? tables::kPi : 0.0, negative ? tables::kPiLow : 0.0,
                                               negative, hi, lo);
