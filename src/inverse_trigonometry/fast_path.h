@@ -518,10 +518,23 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double ah, double al, double ba
     detail::fastTwoSum(r0, r1 + (t1 + tail), hi, lo);
 }
 
+// |x| in the floating-point registers, one mask of the instruction (never a
+// call): x is hidden first, so that the compiler cannot reuse the integer
+// mask of its bits that the direct cases computed, which would take |x|
+// from the integer registers on the fast path's first step.
+GEOMETRY_DETAIL_ALWAYS_INLINE double absoluteValue(double x)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_fabs(detail::hide(x));
+#else
+    return magnitude(x);
+#endif
+}
+
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi, double& lo)
 {
-    const double ax = magnitude(x);
+    const double ax = absoluteValue(x);
     const bool negative = signBit(x);
     if (ax <= 0x1.6a09e667f3bcdp-1) {  // K, the double nearest 1/sqrt 2
         if (cosine) {
