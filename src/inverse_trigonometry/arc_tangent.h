@@ -94,7 +94,7 @@ enum Path {
 };
 
 // The bound the fast paths' rounding test uses: their relative errors are
-// proven below 2^-69.4 (fast_path.h: fastMagnitude, fastArcTangent,
+// proven below 2^-69.5 (fast_path.h: fastMagnitude, fastArcTangent,
 // fastArcSine).
 constexpr double kFastErrorBound = 0x1p-69;
 
@@ -122,8 +122,8 @@ double arcSineTraced(double x, int& path);
 double arcCosineTraced(double x, int& path);
 
 // The fast path of arcSine (cosine false) or arcCosine (true) alone, before
-// its rounding test: |result| = hi + lo within a relative 2^-69.43; false
-// for the direct cases.
+// its rounding test: |result| = hi + lo within a relative 2^-69.55 (2^-72.75
+// above 1/sqrt 2); false for the direct cases.
 bool fastArcSine(double x, bool cosine, double& hi, double& lo);
 
 // One accurate level of arcSine (cosine false) or arcCosine (true) alone,
