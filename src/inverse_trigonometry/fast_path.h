@@ -627,6 +627,26 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool directArcSine(double x, bool cosine, double& 
     return true;
 }
 
+// The accurate path of arcSine (cosine false) or arcCosine, its sign put
+// back, and the level that settled it, out of line and returned in
+// registers: the fast path's callers then keep no stack frame for the
+// accurate path's result, which about 1 in 45,000 arguments reaches.
+struct SignedAccurate {
+    double value;
+    int level;
+};
+
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline, cold))
+#endif
+inline SignedAccurate
+accurateArcSineOutOfLine(double x, bool cosine)
+{
+    double result = 0.0;
+    const int level = accurateValueFromSine(x, cosine, result);
+    return {withSign(result, !cosine && signBit(x)), level};
+}
+
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE double arcSineWith(double x, bool cosine, int& path)
 {
@@ -643,8 +663,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcSineWith(double x, bool cosine, int& pat
         path = arc_tangent_paths::kFast;
         return withSign(hi, sign);
     }
-    path = arc_tangent_paths::kAccurate + accurateValueFromSine(x, cosine, result);
-    return withSign(result, sign);
+    const SignedAccurate accurate = accurateArcSineOutOfLine(x, cosine);
+    path = arc_tangent_paths::kAccurate + accurate.level;
+    return accurate.value;
 }
 
 // The fast path alone (arc_tangent_paths::fastArcSine).
