@@ -637,7 +637,7 @@ struct SignedAccurate {
 };
 
 #if defined(__GNUC__) || defined(__clang__)
-__attribute__((noinline, cold))
+__attribute__((noinline))
 #endif
 inline SignedAccurate
 accurateArcSineOutOfLine(double x, bool cosine)
