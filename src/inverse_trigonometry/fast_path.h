@@ -629,8 +629,10 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool directArcSine(double x, bool cosine, double& 
 
 // The accurate path of arcSine (cosine false) or arcCosine, its sign put
 // back, and the level that settled it, out of line and returned in
-// registers: the fast path's callers then keep no stack frame for the
-// accurate path's result, which about 1 in 45,000 arguments reaches.
+// registers: the caller then keeps no stack frame for the accurate path's
+// result, which about 1 in 45,000 arguments reaches. Not marked cold: GCC
+// would split the caller's unlikely part into a function of its own, and a
+// fused entry's part without fused instructions fails the library's check.
 struct SignedAccurate {
     double value;
     int level;
@@ -663,9 +665,15 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcSineWith(double x, bool cosine, int& pat
         path = arc_tangent_paths::kFast;
         return withSign(hi, sign);
     }
-    const SignedAccurate accurate = accurateArcSineOutOfLine(x, cosine);
-    path = arc_tangent_paths::kAccurate + accurate.level;
-    return accurate.value;
+    // arcCosine calls the accurate path out of line, so that its fast path
+    // keeps no stack frame; arcSine, which measured no faster so, inline.
+    if (cosine) {
+        const SignedAccurate accurate = accurateArcSineOutOfLine(x, cosine);
+        path = arc_tangent_paths::kAccurate + accurate.level;
+        return accurate.value;
+    }
+    path = arc_tangent_paths::kAccurate + accurateValueFromSine(x, cosine, result);
+    return withSign(result, sign);
 }
 
 // The fast path alone (arc_tangent_paths::fastArcSine).
