@@ -88,8 +88,10 @@ TEST(ArcSinePaths, HardArgumentsReachTheAccuratePathWhichSettlesThem)
     EXPECT_GE(hard, std::size_t{90});
 }
 
-// Each evaluation's fast approximation within its proven relative 2^-69.59
-// of the exact value on every argument it applies to.
+// Each evaluation's fast approximation within its proven relative bound of
+// the exact value on every argument it applies to: 2^-69.55 from the Taylor
+// rows of asin below 1/sqrt 2, 2^-72.75 from the rows in (1 - |x|) / 2
+// above.
 TEST(ArcSinePaths, FastApproximationWithinItsBound)
 {
     std::size_t applied = 0;
@@ -105,7 +107,9 @@ TEST(ArcSinePaths, FastApproximationWithinItsBound)
                 ++applied;
                 const double high = cosine ? c.cosineHigh : c.sineHigh;
                 const double error = (hi - high) + (lo - (cosine ? c.cosineLow : c.sineLow));
-                EXPECT_LE(error < 0 ? -error : error, high * 0x1.53p-70) << e.name << cosine;  // 2^-69.59
+                const bool rooted = (c.x < 0 ? -c.x : c.x) > 0x1.6a09e667f3bcdp-1;
+                const double bound = rooted ? 0x1.31p-73 : 0x1.62p-70;  // 2^-72.75, 2^-69.55
+                EXPECT_LE(error < 0 ? -error : error, high * bound) << e.name << cosine;
             }
         }
     }

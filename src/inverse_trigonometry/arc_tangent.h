@@ -122,8 +122,8 @@ double arcSineTraced(double x, int& path);
 double arcCosineTraced(double x, int& path);
 
 // The fast path of arcSine (cosine false) or arcCosine (true) alone, before
-// its rounding test: |result| = hi + lo within a relative 2^-71.1; false
-// for the direct cases.
+// its rounding test: |result| = hi + lo within a relative 2^-69.55 (2^-72.75
+// above 1/sqrt 2); false for the direct cases.
 bool fastArcSine(double x, bool cosine, double& hi, double& lo);
 
 // One accurate level of arcSine (cosine false) or arcCosine (true) alone,

@@ -11,6 +11,7 @@
 #include "geometry/detail/barrier.h"
 #include "geometry/detail/bits.h"
 #include "geometry/detail/square_root.h"
+#include "inverse_trigonometry/arc_sine_tables.h"
 #include "inverse_trigonometry/arc_tangent.h"
 #include "inverse_trigonometry/tables.h"
 #include "trigonometry/arithmetic.h"
@@ -383,91 +384,88 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
     return withSign(result, negative);
 }
 
-// The fast path. asin |x| and acos x are T + g m V with V = asin a, a base T
-// of 0, pi/2 or pi, g = +-1 and m = 1 or 2:
-// - |x| <= K (the double nearest 1/sqrt 2, above it): a = |x|, m = 1;
-//   arcSine T = 0, g = 1 (the caller puts the sign back), arcCosine T =
-//   pi/2, g = -+1 (the sign of x).
-// - above K: a = sqrt((1 - |x|) / 2) <= 0.3827 (asin |x| = pi/2 - 2 asin a),
-//   m = 2; arcSine T = pi/2, g = -1; arcCosine T = 0, g = 1 for x > K and
-//   T = pi, g = -1 for x < -K. Here 1 - |x| is exact (Sterbenz) and so is
-//   the halving (1 - |x| >= 2^-53), so z = (1 - |x|) / 2 >= 2^-54 exactly;
-//   ah = the correctly rounded root of z (the instruction), rho = z - ah^2
-//   exactly (z - p2 by Sterbenz, and the remainder of a correctly rounded
-//   root is a double), |rho| <= 2.0001 u ah^2 (|sqrt z - ah| <= u ah), u =
-//   2^-53, and al = rho / (2 ah) rounded: sqrt z = ah + rho / (2 ah) - ...,
-//   the dropped terms below u^2 ah / 2 and al's rounding below 1.0001 u^2
-//   ah, so a = ah + al within 1.51 u^2 ah, with |al| <= 1.00006 u ah. The
-//   division is off the
-//   path: the table's index and the series wait only for ah.
+// z - r^2 exactly, where the caller knows it to be a double (the remainder
+// of the correctly rounded root r of z): one fused multiply-add in the fused
+// arithmetic; Dekker's exact square, z - p exact by Sterbenz (p is within a
+// factor 2 of z) and the error term subtracted, in the plain one. The same
+// value either way.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE double rootRemainder(double z, double r)
+{
+    if constexpr (Arithmetic::kFused) {
+        return Arithmetic::multiplyAdd(-r, r, z);
+    }
+    double p = 0.0;
+    double e = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(r), Arithmetic::factor(r), p, e);
+    return (z - p) - e;
+}
+
+// The fast path. Below K (the double nearest 1/sqrt 2, above it), asin |x|
+// = V and acos x = pi/2 -+ V (the sign of x) with V = asin |x| from a Taylor
+// row of asin (taylorArcSine); above K, asin |x| = pi/2 - 2 V and acos x = 2
+// V or pi - 2 V (x > K or x < -K) with V = asin sqrt z = sqrt(z) F(z), z =
+// (1 - |x|) / 2, from a row of F (rootArcSine).
 //
-// V from the Taylor row of the point c = j / 512 nearest ah (j <= 362;
-// tables.h, kArcSineTaylor). Error, relative:
+// taylorArcSine: T + g V for |x| <= K, a = |x|, with a base T of 0 (arcSine:
+// g = 1, the caller puts the sign back) or pi/2 (arcCosine, g = -+1), from
+// the Taylor row of the point c = j / 512 nearest a (j <= 362; tables.h,
+// kArcSineTaylor). Error, relative, u = 2^-53:
 //
-// - j = round(512 ah) (ties to even: 512 ah + 1.5 2^52 rounds to an integer,
-//   its last bits j) and d = ah - c exactly: c is a
-//   multiple of 2^-9 and so of the gap of ah >= 2^-10 (j >= 1), and |d| <=
-//   2^-10 is below 2^53 gaps; for j = 0, d = ah.
+// - j = round(512 a) (ties to even: 512 a + 1.5 2^52 rounds to an integer,
+//   its last bits j; 512 a is exact, so the multiply-add rounds once in
+//   either arithmetic) and d = a - c exactly (a - j 2^-9, j 2^-9 exact): c
+//   is a multiple of 2^-9 and so of the gap of a >= 2^-10 (j >= 1), and
+//   |d| <= 2^-10 is below 2^53 gaps; for j = 0, d = a.
 // - asin(c + d) = A0 + A1 d + d^2 Q(d) + R. p + e = A1h d exactly (the fused
 //   product, or Dekker's: A1h d is 0 or at least 2^-62 for j >= 1, far from
 //   underflow; for j = 0, A1h = 1 and A1l = 0, and a product by 1 is exact
-//   in both arithmetics). q = (A2 + d A3) + d2 ((A4 + d A5) + d2 ((A6 + d
-//   A7) + d2 A8)), d2 = d^2 rounded, and tail = d2 q + (A1l d + e) (+ the
-//   root's term below). The generator (tools/generate_inverse_trigonometry_
-//   tables.py, taylor_row_bounds) bounds, row by row with |d| at 2^-10, the
-//   distance of A0h + A0l + p + tail from asin(c + d) (the truncation after
-//   d^8, the stored coefficients' errors and every rounding of the plain
-//   order, which the fused one, rounding fewer times, stays within) by
-//   2^-70.18 of it, and |tail| by 2^-19.65 of it. On row 0 with an
-//   arcCosine's tiny |x| the terms of degree 3 and up may underflow:
-//   absolute errors below 2^-1070, nothing against a result near pi/2.
-// - Above K, asin(ah + al) = asin(ah) + al (A1 + 2 A2 d) + E with |E| <=
-//   |al| (3 A3 d^2 + 4 A4 d^3 + ...) + al^2 ... <= 2^-73.05 ah (c <= 0.383:
-//   A3 <= 0.3203, A4 <= 0.275, A1 <= 1.083), and with a's error (slope
-//   below 1.09) within 2^-73.04 ah; the term al (A1h + 2 A2 d) adds to the
-//   low part in three roundings of terms below 2^-52.8 ah, and moves the
-//   tail's last rounding by at most u of it: 2^-104 ah. asin(ah) >= ah, and the row's smallest value is
-//   within a factor 1 + 2^-52 of asin(ah + al)'s.
-// - T + g m A0 = t0 + t1: TwoSum (exact), t1 + (Tl + g m A0l) in two
-//   roundings of terms below 2 u (T + m A0) <= 6 u of the result (at least
-//   pi/4 where T != 0; for T = 0 it is m A0l exactly): 2^-103. Then t0 + g
-//   m p = r0 + r1 (TwoSum), lo = r1 + (t1 + g m tail) in two roundings below
-//   2 u |m tail| + 4 u^2 |result|: 2^-71.65 m V + 2^-104. Fast2Sum exact
-//   (|r0| is far above the rest). m is exact scaling.
-// - m V is at most the result (1.0001 of it for arcCosine below K, where
-//   the result is pi/2 -+ V >= pi/4 - 2^-53 and V <= pi/4 + 2^-53; above K,
-//   2 V <= pi/4 + 2^-50 against a result of at least pi/4 where T != 0), so
-//   the result is within 2^-70.18 + 2^-71.65 + 2^-73.04 + 2^-102 <=
-//   2^-69.59 of |hi + lo|. The rounding test uses kFastErrorBound, 2^-69.
-template <class Arithmetic, bool kRooted, bool kBased>
-GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double ah, double al, double baseHigh, double baseLow, bool subtract,
-                                                 double& hi, double& lo)
+//   in both arithmetics). q = ((A2 + d A3) + d2 (A4 + d A5)) + d4 ((A6 + d
+//   A7) + d2 A8) (Estrin's order: two steps after the pairs, not three),
+//   d2 = d^2 and d4 = d2^2 rounded, and tail = d2 q + (A1l d + e). The
+//   generator (tools/generate_inverse_trigonometry_tables.py,
+//   taylor_row_bounds) bounds, row by row with |d| at 2^-10, the distance
+//   of A0h + A0l + p + tail from asin(c + d) (the truncation after d^8, the
+//   stored coefficients' errors and every rounding of the plain order,
+//   which the fused one, rounding fewer times, stays within) by 2^-69.94 of
+//   it, and |tail| by 2^-19.65 of it. On row 0 with an arcCosine's tiny |x|
+//   the terms of degree 3 and up may underflow: absolute errors below
+//   2^-1070, nothing against a result near pi/2.
+// - T + g A0h = t0 + t1 by Fast2Sum, exact: T = pi/2 > A0h (A0h <= asin(362
+//   / 512) < 0.7854), or T = 0 (Fast2Sum(0, b) gives b and 0, and t1 = A0l).
+//   t1 + (Tl + g A0l) in two roundings of terms below 2 u (T + A0) <= 6 u of
+//   the result (at least pi/4 where T != 0; for T = 0 it is A0l exactly):
+//   2^-103. Then t0 + g p = r0 + r1 by Fast2Sum, exact: |p| <= A1h 2^-10 (1
+//   + u) < 2^-9 (A1h <= 1.4142), below t0 >= 0.785 where T = pi/2 and below
+//   A0h >= c >= 2^-9 where T = 0 and j >= 1; for T = 0 and j = 0, t0 = 0. lo
+//   = r1 + (t1 + g tail) in two roundings below 2 u |tail| + 4 u^2 |result|:
+//   2^-71.65 V + 2^-104. Fast2Sum exact (|r0| is far above the rest).
+// - V is at most the result (1.0001 of it for arcCosine, where the result
+//   is pi/2 -+ V >= pi/4 - 2^-53 and V <= pi/4 + 2^-53), so the result is
+//   within 2^-69.94 + 2^-71.65 + 2^-102 <= 2^-69.55 of |hi + lo|. The
+//   rounding test uses kFastErrorBound, 2^-69.
+template <class Arithmetic, bool kBased>
+GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, double baseHigh, double baseLow, bool subtract, double& hi,
+                                                 double& lo)
 {
-    const double shifted = ah * 512.0 + 0x1.8p52;                                  // 1.5 2^52 + j, j = round(512 ah)
+    // 512 a is exact, so the fused and the plain multiply-add round the same
+    // sum once; so is j 2^-9 and d = a - j 2^-9.
+    const double shifted = Arithmetic::multiplyAdd(a, 512.0, 0x1.8p52);            // 1.5 2^52 + j, j = round(512 a)
     const double* row = tables::kArcSineTaylor[detail::bitsOf(shifted) & 0x1ffU];  // j <= 362
-    const double d = ah - (shifted - 0x1.8p52) * 0x1p-9;
+    const double d = Arithmetic::multiplyAdd(shifted - 0x1.8p52, -0x1p-9, a);
     double p = 0.0;
     double e = 0.0;
     Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(d), p, e);
     const double d2 = d * d;
+    const double d4 = d2 * d2;
     const double q01 = Arithmetic::multiplyAdd(d, row[5], row[4]);
     const double q23 = Arithmetic::multiplyAdd(d, row[7], row[6]);
     const double q45 = Arithmetic::multiplyAdd(d, row[9], row[8]);
     const double q =
-        Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, row[10], q45), q23), q01);
-    double low = Arithmetic::multiplyAdd(row[3], d, e);
-    if (kRooted) {
-        low += al * Arithmetic::multiplyAdd(d, 2.0 * row[4], row[2]);
-    }
-    double tail = Arithmetic::multiplyAdd(d2, q, low);
+        Arithmetic::multiplyAdd(d4, Arithmetic::multiplyAdd(d2, row[10], q45), Arithmetic::multiplyAdd(d2, q23, q01));
+    double tail = Arithmetic::multiplyAdd(d2, q, Arithmetic::multiplyAdd(row[3], d, e));
     double angleHigh = row[0];
     double angleLow = row[1];
-    if (kRooted) {  // m = 2
-        angleHigh *= 2.0;
-        angleLow *= 2.0;
-        p *= 2.0;
-        tail *= 2.0;
-    }
     if (subtract) {
         angleHigh = -angleHigh;
         angleLow = -angleLow;
@@ -477,39 +475,129 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double ah, double al, double ba
     double t0 = angleHigh;  // T = 0 where kBased is false
     double t1 = angleLow;
     if (kBased) {
-        detail::twoSum(baseHigh, angleHigh, t0, t1);
+        detail::fastTwoSum(baseHigh, angleHigh, t0, t1);
         t1 += baseLow + angleLow;
     }
     double r0 = 0.0;
     double r1 = 0.0;
-    detail::twoSum(t0, p, r0, r1);
+    detail::fastTwoSum(t0, p, r0, r1);
     detail::fastTwoSum(r0, r1 + (t1 + tail), hi, lo);
+}
+
+// rootArcSine: T + g 2 V for |x| > K, scale = 2 g, V = asin sqrt z, z = (1
+// - |x|) / 2 in [2^-54, 0.14645) (the caller's multiply-add: 1 - |x| is
+// exact by Sterbenz and so is the halving, 1 - |x| >= 2^-53; |x| / 2 is
+// exact, so both arithmetics round the exact z once); T = pi/2, g = -1 for
+// arcSine; T = 0, g = 1 (x > K) and T = pi, g = -1 (x < -K) for arcCosine.
+// V = sqrt(z) F(z) with F(z) = asin(sqrt z) / sqrt z = 1 + z/6 + 3 z^2 / 40
+// + ..., analytic in z (radius 1), from the row of z0 = k / 512 nearest z
+// (k <= 75; arc_sine_tables.h, kArcSineRootRows), which is read and
+// evaluated while the root is computed: the root is needed only for the
+// product at the end. Error, relative, u = 2^-53:
+//
+// - k and dz = z - z0 as j and d in taylorArcSine: exact, |dz| <= 2^-10.
+// - S = sh + sl: sh the correctly rounded root of z (the instruction), rho
+//   = z - sh^2 exactly (rootRemainder), |rho| <= 2.0001 u sh^2; sl = rho (sh
+//   (1/2 / z)) with the reciprocal computed beside the root: sh / (2 z) =
+//   (1 / (2 sh)) / (1 + rho / sh^2) is within 2.0002 u of 1 / (2 sh), and
+//   the three roundings add 3 u, so sl is within 5.002 u of rho / (2 sh) <=
+//   1.00005 u sh; with the dropped terms of sqrt z = sh + rho / (2 sh) -
+//   ... (below u^2 sh / 2), S is within 5.51 u^2 sh of sqrt z (2^-103.5),
+//   and |sl| <= 1.0001 u sh.
+// - W = F(z): p + e = F1h dz exactly (as A1h d), tail = d2 q + (F1l dz + e)
+//   with q = ((F2 + dz F3) + d2 (F4 + dz F5)) + d4 (F6 + dz F7). The
+//   generator (root_row_bounds) bounds the distance of F0h + F0l + p + tail
+//   from F(z) by 2^-73.56 F, and |tail| by 2^-23.33 F (F >= 1). w0 + w1 =
+//   F0h + p by Fast2Sum, exact (F0h >= 1 > |p|); wl = (w1 + F0l) + tail in
+//   two roundings: |w1|, |F0l| <= 2^-53 (w0 < 2), so below 2^-105 and
+//   2^-76.3 F. So w0 + wl is within 2^-73.53 F of F, with |wl| <= 2^-23.32
+//   F.
+// - S W = v0 + v1 + (sl w0 + sh wl) + sl wl, v0 + v1 = sh w0 exactly (the
+//   fused product, or Dekker's: sh >= 2^-27 and w0 >= 1, far from
+//   underflow); sl wl, left out, is below 1.0001 u sh 2^-23.32 F: 2^-76.3 V.
+// - T + scale v0 = r0 + r1 by Fast2Sum, exact: |scale v0| <= 2 V (1 + 2^-50)
+//   < 0.7854 against pi/2 or pi, or T = 0. early = r1 + (Tl + scale (sl w0
+//   + v1)): its roundings, of terms below u of the result and 2.0002 u V,
+//   below 2^-103 of the result each (three at most). lo = scale sh wl +
+//   early in one fused or two plain roundings: below 2 u sh |wl| <= 2^-75.32
+//   (2 V) and u |lo| <= 2^-76.3 of the result. Fast2Sum exact (|r0| is far
+//   above the rest).
+// - 2 V is at most the result: 2 V < 2 asin(sin(pi/8)) = pi/4 against pi/2
+//   - 2 V or pi - 2 V, and the result itself for T = 0. So the result is
+//   within 2^-73.53 + 2^-103.5 + 2^-76.3 + 2^-75.32 + 2^-76.3 + 3 2^-103 <=
+//   2^-72.75 of |hi + lo|, far inside the rounding test's 2^-69.
+//
+// The fused arithmetic computes the same exact products and rounds each
+// multiply-add once where the plain order rounds twice, within u (|a b| +
+// |c|): every term above is at most what it was.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE void rootArcSine(double z, double baseHigh, double baseLow, double scale, double& hi,
+                                               double& lo)
+{
+    // 512 z is exact, so the fused and the plain multiply-add round the same
+    // sum once; so is k 2^-9 and dz = z - k 2^-9.
+    const double shifted = Arithmetic::multiplyAdd(z, 512.0, 0x1.8p52);             // 1.5 2^52 + k, k = round(512 z)
+    const double* row = tables::kArcSineRootRows[detail::bitsOf(shifted) & 0x7fU];  // k <= 75
+    const double dz = Arithmetic::multiplyAdd(shifted - 0x1.8p52, -0x1p-9, z);
+    const double sh = detail::squareRoot(z);
+    const double inverse = 0.5 / z;  // beside the root, not after it
+    const double sl = rootRemainder<Arithmetic>(z, sh) * (sh * inverse);
+    double p = 0.0;
+    double e = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(dz), p, e);
+    const double d2 = dz * dz;
+    const double d4 = d2 * d2;
+    const double q01 = Arithmetic::multiplyAdd(dz, row[5], row[4]);
+    const double q23 = Arithmetic::multiplyAdd(dz, row[7], row[6]);
+    const double q45 = Arithmetic::multiplyAdd(dz, row[9], row[8]);
+    const double q = Arithmetic::multiplyAdd(d4, q45, Arithmetic::multiplyAdd(d2, q23, q01));
+    const double tail = Arithmetic::multiplyAdd(d2, q, Arithmetic::multiplyAdd(row[3], dz, e));
+    double w0 = 0.0;
+    double w1 = 0.0;
+    detail::fastTwoSum(row[0], p, w0, w1);
+    const double wl = (w1 + row[1]) + tail;
+    double v0 = 0.0;
+    double v1 = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(sh), Arithmetic::factor(w0), v0, v1);
+    double r0 = 0.0;
+    double r1 = 0.0;
+    detail::fastTwoSum(baseHigh, scale * v0, r0, r1);
+    const double early = r1 + (baseLow + scale * Arithmetic::multiplyAdd(sl, w0, v1));
+    detail::fastTwoSum(r0, Arithmetic::multiplyAdd(scale * sh, wl, early), hi, lo);
+}
+
+// |x| in the floating-point registers, one mask of the instruction (never a
+// call): x is hidden first, so that the compiler cannot reuse the integer
+// mask of its bits that the direct cases computed, which would take |x|
+// from the integer registers on the fast path's first step.
+GEOMETRY_DETAIL_ALWAYS_INLINE double absoluteValue(double x)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_fabs(detail::hide(x));
+#else
+    return magnitude(x);
+#endif
 }
 
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi, double& lo)
 {
-    const double ax = magnitude(x);
+    const double ax = absoluteValue(x);
     const bool negative = signBit(x);
     if (ax <= 0x1.6a09e667f3bcdp-1) {  // K, the double nearest 1/sqrt 2
         if (cosine) {
-            taylorArcSine<Arithmetic, false, true>(ax, 0.0, tables::kHalfPi, tables::kHalfPiLow, !negative, hi, lo);
+            taylorArcSine<Arithmetic, true>(ax, tables::kHalfPi, tables::kHalfPiLow, !negative, hi, lo);
         } else {
-            taylorArcSine<Arithmetic, false, false>(ax, 0.0, 0.0, 0.0, false, hi, lo);
+            taylorArcSine<Arithmetic, false>(ax, 0.0, 0.0, false, hi, lo);
         }
         return true;
     }
-    const double z = (1.0 - ax) * 0.5;
-    const double ah = detail::squareRoot(z);
-    double p2 = 0.0;
-    double e2 = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(ah), Arithmetic::factor(ah), p2, e2);
-    const double al = ((z - p2) - e2) / (2.0 * ah);
+    const double z = Arithmetic::multiplyAdd(ax, -0.5, 0.5);  // (1 - |x|) / 2, exact
     if (cosine) {
-        taylorArcSine<Arithmetic, true, true>(ah, al, negative ? tables::kPi : 0.0, negative ? tables::kPiLow : 0.0,
-                                              negative, hi, lo);
+        rootArcSine<Arithmetic>(z, negative ? tables::kPi : 0.0, negative ? tables::kPiLow : 0.0, negative ? -2.0 : 2.0,
+                                hi, lo);
     } else {
-        taylorArcSine<Arithmetic, true, true>(ah, al, tables::kHalfPi, tables::kHalfPiLow, true, hi, lo);
+        rootArcSine<Arithmetic>(z, tables::kHalfPi, tables::kHalfPiLow, -2.0, hi, lo);
     }
     return true;
 }
@@ -539,6 +627,28 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool directArcSine(double x, bool cosine, double& 
     return true;
 }
 
+// The accurate path of arcSine (cosine false) or arcCosine, its sign put
+// back, and the level that settled it, out of line and returned in
+// registers: the caller then keeps no stack frame for the accurate path's
+// result, which about 1 in 45,000 arguments reaches. Not marked cold: GCC
+// would split the caller's unlikely part into a function of its own, and a
+// fused entry's part without fused instructions fails the library's check.
+struct SignedAccurate {
+    double value;
+    int level;
+};
+
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline))
+#endif
+inline SignedAccurate
+accurateArcSineOutOfLine(double x, bool cosine)
+{
+    double result = 0.0;
+    const int level = accurateValueFromSine(x, cosine, result);
+    return {withSign(result, !cosine && signBit(x)), level};
+}
+
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE double arcSineWith(double x, bool cosine, int& path)
 {
@@ -554,6 +664,13 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcSineWith(double x, bool cosine, int& pat
         trigonometry::roundingIsSettledWithin(hi, lo, arc_tangent_paths::kFastErrorBound)) {
         path = arc_tangent_paths::kFast;
         return withSign(hi, sign);
+    }
+    // arcCosine calls the accurate path out of line, so that its fast path
+    // keeps no stack frame; arcSine, which measured no faster so, inline.
+    if (cosine) {
+        const SignedAccurate accurate = accurateArcSineOutOfLine(x, cosine);
+        path = arc_tangent_paths::kAccurate + accurate.level;
+        return accurate.value;
     }
     path = arc_tangent_paths::kAccurate + accurateValueFromSine(x, cosine, result);
     return withSign(result, sign);

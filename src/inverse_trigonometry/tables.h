@@ -3366,7 +3366,7 @@ constexpr double kArcTangentPoints[3330][2] = {
 // A8 the nearest doubles: {A0h, A0l, A1h, A1l, A2, .., A8}.
 // Over |d| <= 2^-10, the generator's bound (taylor_row_bounds: the truncation,
 // the stored coefficients and the plain order's roundings up to the tail) is
-// 2^-70.18 of V = asin(c + d) at most, and |tail| <= 2^-19.65 V.
+// 2^-69.94 of V = asin(c + d) at most, and |tail| <= 2^-19.65 V.
 constexpr double kArcSineTaylor[363][11] = {
     {0x0.0p+0, 0x0.0p+0, 0x1.0000000000000p+0, 0x0.0p+0, 0x0.0p+0, 0x1.5555555555555p-3, 0x0.0p+0, 0x1.3333333333333p-4, 0x0.0p+0, 0x1.6db6db6db6db7p-5, 0x0.0p+0},
     {0x1.00000aaaabddep-9, -0x1.f46b3eed4d666p-65, 0x1.0000200006000p+0, 0x1.400046000fc00p-56, 0x1.000060001e001p-10, 0x1.5556d5561d55ap-3, 0x1.80019000f5007p-11, 0x1.3336f3370735dp-4, 0x1.40028d57ead73p-11, 0x1.6dbf9b7c7aea5p-5, 0x1.1803b1059555ap-11},

@@ -97,6 +97,11 @@ def main():
          [rng.uniform(-1, 1) for _ in range(80)]
          + [rng.choice((-1, 1)) * math.ldexp(rng.uniform(1, 2), rng.randint(-60, -1)) for _ in range(40)]
          + [rng.choice((-1, 1)) * (1 - math.ldexp(rng.uniform(1, 2), rng.randint(-53, -2))) for _ in range(40)]),
+        ("the rows' ties and their neighbours: |x| = (j + 1/2) / 512 for the Taylor rows of asin, and (1 - |x|) / 2"
+         " = (k + 1/2) / 512 for the rows in z (|d| and |dz| at 2^-10, the first and last rows), both signs",
+         [s * t for s in (1, -1)
+          for v in [(j + 0.5) / 512 for j in (0, 1, 180, 361)] + [1 - (2 * k + 1) / 512 for k in (0, 1, 37, 74)]
+          for t in (v, math.nextafter(v, 0), math.nextafter(v, 1))]),
     ]
 
     def literal(v):
