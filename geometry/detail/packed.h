@@ -568,18 +568,63 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void reflectedInto(const Xyz& v, const Xyz& n, dou
 }
 
 #ifdef GEOMETRY_DETAIL_PACKED_LANES
-// orders.h's projected on pinned operands a and onto o: false where
-// dot(o, o) is zero (on the bits); otherwise s = dot(a, o) / dot(o, o), a
-// true division, and s * o with x and y in one multiply.
-GEOMETRY_DETAIL_ALWAYS_INLINE bool projectedLanes(const PinnedXyz& a, const PinnedXyz& o, Lanes2& xy, double& z)
+// The operands of projected and acrossPlane. With SSE2 and no AVX,
+// pinnedLanes: the dot products in two lanes, with fewer of the copies that
+// the two-operand forms need. Elsewhere x, y and z pinned one by one and the
+// dot products scalar (dotOfPinned), which measured faster with AVX, whose
+// three-operand forms need no copies (NEON keeps them too). Both are read
+// through the overloads below.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__AVX__)
+GEOMETRY_DETAIL_ALWAYS_INLINE PinnedXyz projectionOperand(const Xyz& v)
 {
-    const double squared = dotOfPinnedLanes(o, o);
+    return pinnedLanes(v);
+}
+#else
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz projectionOperand(const Xyz& v)
+{
+    return pinned(v.x, v.y, v.z);
+}
+#endif
+
+GEOMETRY_DETAIL_ALWAYS_INLINE double dotOfOperands(const PinnedXyz& a, const PinnedXyz& b)
+{
+    return dotOfPinnedLanes(a, b);
+}
+GEOMETRY_DETAIL_ALWAYS_INLINE double dotOfOperands(const Xyz& a, const Xyz& b)
+{
+    return dotOfPinned(a, b);
+}
+GEOMETRY_DETAIL_ALWAYS_INLINE Lanes2 xyOf(const PinnedXyz& a)
+{
+    return a.xy;
+}
+GEOMETRY_DETAIL_ALWAYS_INLINE Lanes2 xyOf(const Xyz& a)
+{
+    return Lanes2{a.x, a.y};
+}
+GEOMETRY_DETAIL_ALWAYS_INLINE double zOf(const PinnedXyz& a)
+{
+    return a.z;
+}
+GEOMETRY_DETAIL_ALWAYS_INLINE double zOf(const Xyz& a)
+{
+    return a.z;
+}
+
+// orders.h's projected on the operands a and onto o (projectionOperand):
+// false where dot(o, o) is zero (on the bits); otherwise
+// s = dot(a, o) / dot(o, o), a true division, and s * o with x and y in one
+// multiply.
+template <class Operand>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool projectedLanes(const Operand& a, const Operand& o, Lanes2& xy, double& z)
+{
+    const double squared = dotOfOperands(o, o);
     if (isZero(squared)) {
         return false;
     }
-    const double s = pin(dotOfPinnedLanes(a, o) / squared);
-    xy = pin(Lanes2{s, s} * o.xy);
-    z = pin(s * o.z);
+    const double s = pin(dotOfOperands(a, o) / squared);
+    xy = pin(Lanes2{s, s} * xyOf(o));
+    z = pin(s * zOf(o));
     return true;
 }
 #endif
@@ -591,7 +636,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void projectedInto(const Xyz& v, const Xyz& onto, 
 #ifdef GEOMETRY_DETAIL_PACKED_LANES
     Lanes2 xy{};
     double z = 0.0;
-    if (!projectedLanes(pinnedLanes(v), pinnedLanes(onto), xy, z)) {
+    if (!projectedLanes(projectionOperand(v), projectionOperand(onto), xy, z)) {
         xy = Lanes2{0.0, 0.0};
         z = 0.0;
     }
@@ -607,14 +652,14 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void projectedInto(const Xyz& v, const Xyz& onto, 
 GEOMETRY_DETAIL_ALWAYS_INLINE void acrossPlaneInto(const Xyz& v, const Xyz& n, double* result)
 {
 #ifdef GEOMETRY_DETAIL_PACKED_LANES
-    const PinnedXyz a = pinnedLanes(v);
+    const auto a = projectionOperand(v);
     Lanes2 pxy{};
     double pz = 0.0;
-    if (!projectedLanes(a, pinnedLanes(n), pxy, pz)) {
+    if (!projectedLanes(a, projectionOperand(n), pxy, pz)) {
         pxy = pin(Lanes2{0.0, 0.0});
         pz = pin(0.0);
     }
-    vectorInto(result, pin(a.xy - pxy), pin(a.z - pz));
+    vectorInto(result, pin(xyOf(a) - pxy), pin(zOf(a) - pz));
 #else
     vectorInto(result, detail::acrossPlane(v, n));
 #endif
