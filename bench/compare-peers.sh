@@ -63,8 +63,9 @@ data_loops = [(op, op, op) for op in ("p + v", "p - v", "q - p", "v + w", "v - w
 glm_default_rows = ["reflect", "project", "projectOnPlane", "quaternion dot", "q + r", "q - r", "q * s"]
 
 def table(build, runs):
-    print("| operation | project | GLM | Eigen | project / faster peer |")
-    print("|---|---|---|---|---|")
+    if median(build, "product/project", runs) is not None:
+        print("| operation | project | GLM | Eigen | project / faster peer |")
+        print("|---|---|---|---|---|")
     for op in operations:
         p, g, e = (median(build, op + "/" + lib, runs) for lib in ("project", "glm", "eigen"))
         if None in (p, g, e):
