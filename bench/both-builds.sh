@@ -7,7 +7,8 @@
 # (build/bench-native), then runs PROGRAM of the two builds in turn for
 # ROUNDS rounds, three repetitions each with the benchmarks randomly
 # interleaved, each run's results in OUT/BUILD-ROUND.json (OUT emptied
-# first).
+# first). BENCHMARK_FILTER, when set, runs only the benchmarks whose names
+# match it (Google Benchmark's --benchmark_filter).
 run_both_builds() {
     local out=$1 rounds=$2 min_time=$3 program=$4
     shift 4
@@ -26,6 +27,7 @@ run_both_builds() {
         for build in release native; do
             "$root/build/bench-$build/$program" --benchmark_repetitions=3 \
                 --benchmark_enable_random_interleaving=true --benchmark_min_time="$min_time" \
+                ${BENCHMARK_FILTER:+"--benchmark_filter=$BENCHMARK_FILTER"} \
                 --benchmark_format=json --benchmark_out="$out/$build-$round.json" >/dev/null 2>&1
         done
     done

@@ -8,6 +8,9 @@
 # libeigen3-dev.
 #
 #   bench/compare-peers.sh [ROUNDS]     (default 5)
+#
+# BENCHMARK_FILTER=REGEX runs only the benchmarks it matches (rows without
+# them are left out of the tables).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +31,9 @@ times = results.load(sys.argv[1])
 PROBE = "normal allocation/project"
 
 def quiet_runs(build):
+    if (build, PROBE) not in times:  # filtered out: every round counts as quiet
+        files = {path for key, runs in times.items() if key[0] == build for path, _ in runs}
+        return files, len(files)
     return results.quiet_files(times, (build, PROBE))
 
 def median(build, name, runs=None):
@@ -53,39 +59,61 @@ data_loops = [(op, op, op) for op in ("p + v", "p - v", "q - p", "v + w", "v - w
     ("matrix product: *", "product loop *", "product loop"),
 ]
 
+# The rows that bench/peers_glm_default.cpp measures again for GLM.
+glm_default_rows = ["reflect", "project", "projectOnPlane", "quaternion dot", "q + r", "q - r", "q * s"]
+
 def table(build, runs):
-    print("| operation | project | GLM | Eigen | project / faster peer |")
-    print("|---|---|---|---|---|")
+    if median(build, "product/project", runs) is not None:
+        print("| operation | project | GLM | Eigen | project / faster peer |")
+        print("|---|---|---|---|---|")
     for op in operations:
         p, g, e = (median(build, op + "/" + lib, runs) for lib in ("project", "glm", "eigen"))
+        if None in (p, g, e):
+            continue
         print("| %s | %s | %s | %s | **%.2f** |" % (op, show(p), show(g), show(e), p / min(g, e)))
     memory = median(build, "million points memory/project", runs)
-    print("| (million points: negating them in place, the memory traffic alone) | %s | | | %.2f |"
-          % (show(memory), memory / min(median(build, "million points/glm", runs),
-                                        median(build, "million points/eigen", runs))))
+    if memory is not None:
+        print("| (million points: negating them in place, the memory traffic alone) | %s | | | %.2f |"
+              % (show(memory), memory / min(median(build, "million points/glm", runs),
+                                            median(build, "million points/eigen", runs))))
     inline = median(build, "product inline/project", runs)
-    if inline is not None:  # only in builds for AVX
+    if inline is not None and median(build, "product/glm", runs) is not None:  # only in builds for AVX
         print("| (product: the library's AVX kernel compiled inline) | %s | | | %.2f |"
               % (show(inline), inline / min(median(build, "product/glm", runs), median(build, "product/eigen", runs))))
     print()
-    print("The data-loop shape (operands from arrays of 64, a different one on every call, each result stored):")
+    print("The data-loop shape (operands from arrays of 64, a different one on every call, each result stored;")
+    print("sixteen calls written out per pass of the measured loop):")
     print()
     print("| operation | project | GLM | Eigen | project / faster peer |")
     print("|---|---|---|---|---|")
     for label, project, peer in data_loops:
         p, g, e = (median(build, project + "/project", runs), median(build, peer + "/glm", runs),
                    median(build, peer + "/eigen", runs))
+        if None in (p, g, e):
+            continue
         print("| %s | %s | %s | %s | **%.2f** |" % (label, show(p), show(g), show(e), p / min(g, e)))
     print()
+    print("GLM's rows beside GLM compiled with the compiler's default flags (bench/peers_glm_default.cpp; with")
+    print("-march=native it contracts products into sums):")
+    print()
+    print("| operation | project | GLM, -ffp-contract=off | GLM, default flags | project / GLM | project / GLM default |")
+    print("|---|---|---|---|---|---|")
+    for op in glm_default_rows:
+        p, g, d = (median(build, op + "/" + lib, runs) for lib in ("project", "glm", "glm default"))
+        if None in (p, g, d):
+            continue
+        print("| %s | %s | %s | %s | **%.2f** | **%.2f** |" % (op, show(p), show(g), show(d), p / g, p / d))
+    print()
     allocation = median(build, PROBE, runs)
-    print("| (normal: its three allocations alone) | %s | | | %.0f%% of the normal |"
-          % (show(allocation), 100.0 * allocation / median(build, "normal/project", runs)))
+    if allocation is not None and median(build, "normal/project", runs) is not None:
+        print("| (normal: its three allocations alone) | %s | | | %.0f%% of the normal |"
+              % (show(allocation), 100.0 * allocation / median(build, "normal/project", runs)))
     print()
 
 for build, title in (("release", "default Release build"), ("native", "-O3 -march=native")):
     quiet, rounds = quiet_runs(build)
     print("%s, all %d rounds (medians of %d runs)"
-          % (title, rounds, len(times.get((build, "product/project"), []))))
+          % (title, rounds, max(len(v) for k, v in times.items() if k[0] == build)))
     table(build, None)
     print("%s, the %d quiet rounds of %d (allocation probe within 25%% of its fastest)"
           % (title, len(quiet), rounds))

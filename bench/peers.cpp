@@ -28,6 +28,8 @@
 #include "geometry/triangle.h"
 #include "geometry/tuple.h"
 
+#include "data_loop.h"
+
 namespace {
 
 const double kTransform[4][4] = {{0.9011664458962738, 0.24476639993860605, 0.3577547277389105, 2.0},
@@ -66,36 +68,6 @@ Eigen::Matrix4d eigenMatrix()
         }
     }
     return m;
-}
-
-// The small operations take different operands on every call, as a loop
-// over a user's data does: call i uses operand set i modulo kOperands, few
-// enough that they stay in the first-level cache.
-constexpr std::size_t kOperands = 64;
-
-// count doubles in [-10, 10]; the same ones for every library.
-std::vector<double> randomDoubles(unsigned seed, std::size_t count)
-{
-    std::mt19937_64 random(seed);
-    std::uniform_real_distribution<double> value(-10.0, 10.0);
-    std::vector<double> values(count);
-    for (double& v : values) {
-        v = value(random);
-    }
-    return values;
-}
-
-// kOperands objects, each made from `width` of the random doubles of seed.
-template <class T, class Make>
-std::vector<T> operands(unsigned seed, std::size_t width, Make make)
-{
-    const std::vector<double> values = randomDoubles(seed, kOperands * width);
-    std::vector<T> made;
-    made.reserve(kOperands);
-    for (std::size_t i = 0; i < kOperands; ++i) {
-        made.push_back(make(&values[i * width]));
-    }
-    return made;
 }
 
 std::vector<geometry::Matrix4> projectMatrices(unsigned seed)
@@ -534,32 +506,6 @@ BENCHMARK(normalProject)->Name("normal/project");
 BENCHMARK(normalAllocation)->Name("normal allocation/project");
 BENCHMARK(normalGlm)->Name("normal/glm");
 BENCHMARK(normalEigen)->Name("normal/eigen");
-
-// The data-loop shape: operands read from arrays of kOperands (in the
-// first-level cache), a different operand on every call, each result stored
-// to an array element, as a loop over a user's data does:
-// out[i] = a[i] + b[j] with j running the other way, or out[i] = in[i];
-// out[i].normalize(). The memory is clobbered after every call, so no
-// result stays in a register and no store is skipped.
-template <class Out, class Compute>
-void overData(benchmark::State& state, Compute compute)
-{
-    std::vector<Out> out(kOperands);
-    benchmark::DoNotOptimize(out.data());
-    std::size_t i = 0;
-    for (auto _ : state) {
-        compute(out, i, kOperands - 1 - i);
-        benchmark::ClobberMemory();
-        i = (i + 1) % kOperands;
-    }
-}
-
-// Registers name/library as a data loop whose results are of type Out.
-template <class Out, class Compute>
-void registerData(const std::string& name, Compute compute)
-{
-    benchmark::RegisterBenchmark(name.c_str(), [compute](benchmark::State& state) { overData<Out>(state, compute); });
-}
 
 std::vector<glm::dvec4> glmPoints4(unsigned seed)
 {

@@ -59,8 +59,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyz cross(double ax, double ay, double az, double 
 }
 
 // (ax*bx + ay*by) + az*bz, the grouping of the length.
-// Renderings: packed.h's dot (x and y in two lanes). Held by
-// InlineArithmetic.* and VectorFunctions.* (operators_test).
+// Renderings: packed.h's dot and dotOfPinnedLanes (x and y in two lanes).
+// Held by InlineArithmetic.* and VectorFunctions.* (operators_test).
 // dotOfPinned takes operands already pinned, for a caller that pins them
 // once for several uses.
 GEOMETRY_DETAIL_ALWAYS_INLINE double dotOfPinned(const Xyz& a, const Xyz& b)
@@ -421,7 +421,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double distance(double fromX, double fromY, double
 
 // v - t*n per component, t = 2*dot(v, n): dot's order, then doubled by an
 // addition (exact, or infinite where 2 * dot overflows), each product and
-// difference rounded. Renderings: packed.h's reflected (x and y in two
+// difference rounded. Renderings: packed.h's reflectedInto (x and y in two
 // lanes). Held by VectorFunctions.ReflectProjectAndTheirOrders and
 // InlineArithmetic.*.
 GEOMETRY_DETAIL_ALWAYS_INLINE Xyz reflected(const Xyz& v, const Xyz& n)
@@ -433,8 +433,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Xyz reflected(const Xyz& v, const Xyz& n)
 
 // s * onto per component, s = dot(v, onto) / dot(onto, onto) (a true
 // division); (+0, +0, +0) where dot(onto, onto) is zero, exactly or by
-// underflow (tested on the bits). Renderings: packed.h's projected, and
-// acrossPlane on it; held as reflected is.
+// underflow (tested on the bits). Renderings: packed.h's projectedInto, and
+// acrossPlaneInto on the same steps; held as reflected is.
 GEOMETRY_DETAIL_ALWAYS_INLINE Xyz projected(const Xyz& v, const Xyz& onto)
 {
     const double squared = dot(onto.x, onto.y, onto.z, onto.x, onto.y, onto.z);
@@ -459,8 +459,9 @@ struct Wxyz {
 };
 
 // ((q.w*r.w + q.x*r.x) + q.y*r.y) + q.z*r.z, each product and sum rounded:
-// the quaternions' dot product, and with r = q the squared norm. One
-// rendering. Held by QuaternionArithmetic.*.
+// the quaternions' dot product, and with r = q the squared norm.
+// Renderings: packed.h's quaternionDot (the products in four AVX lanes, or
+// two pairs). Held by QuaternionArithmetic.* and InlineArithmetic.*.
 GEOMETRY_DETAIL_ALWAYS_INLINE double quaternionDot(const Wxyz& q, const Wxyz& r)
 {
     return pin(pin(pin(pin(pin(q.w) * pin(r.w)) + pin(pin(q.x) * pin(r.x))) + pin(pin(q.y) * pin(r.y))) +

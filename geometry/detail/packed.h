@@ -494,68 +494,174 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double dot(double ax, double ay, double az, double
 #endif
 }
 
-// orders.h's reflected: dot above, t = d + d, then v - t*n with x and y in
-// one multiply and one subtraction.
-GEOMETRY_DETAIL_ALWAYS_INLINE Xyz reflected(const Xyz& v, const Xyz& n)
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+// A point's or vector's x and y in two lanes and z alone, each pinned once:
+// the operands of reflected, projected and acrossPlane, which use each of
+// them more than once. A pinned value is unknown to the compiler wherever it
+// is used (a barrier on each use would add nothing), and each use rounds as
+// the scalar order's; pinning a value again only costs a register copy,
+// which the two-operand SSE2 forms need for a value that the barrier
+// rewrites in place. Each operand has barriers of its own (volatile, never
+// merged with another's), so that v and n given as the same vector are
+// still two unknown values.
+struct PinnedXyz {
+    Lanes2 xy;
+    double z;
+};
+
+GEOMETRY_DETAIL_ALWAYS_INLINE PinnedXyz pinnedLanes(const Xyz& v)
+{
+    return {pin(Lanes2{v.x, v.y}), pin(v.z)};
+}
+
+// orders.h's dot of pinned operands: (ax*bx + ay*by) + az*bz, the x and y
+// products in one multiply.
+GEOMETRY_DETAIL_ALWAYS_INLINE double dotOfPinnedLanes(const PinnedXyz& a, const PinnedXyz& b)
+{
+    const Lanes2 xy = pin(a.xy * b.xy);
+    return pin(pin(xy[0] + xy[1]) + pin(a.z * b.z));
+}
+#endif
+
+// A vector result, x, y and z, written to result[0..3] with w = +0.0: moves
+// and stores, exact. With SSE2 lanes and no AVX, as two pairs: x and y as
+// they are, and z with +0.0 beside it (a move that clears the upper lane),
+// where storing z and w apart would take a store more. With AVX the three
+// stores (the pair x, y, then z and w) measured faster than both the two
+// pairs and one four-lane store; NEON keeps them too.
+GEOMETRY_DETAIL_ALWAYS_INLINE void vectorInto(double* result, const Xyz& r)
+{
+    result[0] = r.x;
+    result[1] = r.y;
+    result[2] = r.z;
+    result[3] = 0.0;
+}
+
+#ifdef GEOMETRY_DETAIL_PACKED_LANES
+GEOMETRY_DETAIL_ALWAYS_INLINE void vectorInto(double* result, Lanes2 xy, double z)
+{
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__AVX__)
+    const Lanes2 zw = {z, 0.0};
+    __builtin_memcpy(result, &xy, sizeof xy);
+    __builtin_memcpy(result + 2, &zw, sizeof zw);
+#else
+    __builtin_memcpy(result, &xy, sizeof xy);
+    result[2] = z;
+    result[3] = 0.0;
+#endif
+}
+#endif
+
+// orders.h's reflected into result (vectorInto): dot above, t = d + d, then
+// v - t*n with x and y in one multiply and one subtraction.
+GEOMETRY_DETAIL_ALWAYS_INLINE void reflectedInto(const Xyz& v, const Xyz& n, double* result)
 {
 #ifdef GEOMETRY_DETAIL_PACKED_LANES
-    const double d = dot(v.x, v.y, v.z, n.x, n.y, n.z);
+    const PinnedXyz a = pinnedLanes(v), b = pinnedLanes(n);
+    const double d = dotOfPinnedLanes(a, b);
     const double t = pin(d + d);
-    const Lanes2 xy = pin(pin(Lanes2{v.x, v.y}) - pin(pin(Lanes2{t, t}) * pin(Lanes2{n.x, n.y})));
-    return {xy[0], xy[1], pin(pin(v.z) - pin(t * pin(n.z)))};
+    const Lanes2 xy = pin(a.xy - pin(Lanes2{t, t} * b.xy));
+    vectorInto(result, xy, pin(a.z - pin(t * b.z)));
 #else
-    return detail::reflected(v, n);
+    vectorInto(result, detail::reflected(v, n));
 #endif
 }
 
 #ifdef GEOMETRY_DETAIL_PACKED_LANES
-// orders.h's projected on pinned operands a and onto o: false where
-// dot(o, o) is zero (on the bits); otherwise s = dot(a, o) / dot(o, o), a
-// true division, and s * o with x and y in one multiply.
-GEOMETRY_DETAIL_ALWAYS_INLINE bool projectedLanes(const Xyz& a, const Xyz& o, Lanes2& xy, double& z)
+// The operands of projected and acrossPlane. With SSE2 and no AVX,
+// pinnedLanes: the dot products in two lanes, with fewer of the copies that
+// the two-operand forms need. Elsewhere x, y and z pinned one by one and the
+// dot products scalar (dotOfPinned), which measured faster with AVX, whose
+// three-operand forms need no copies (NEON keeps them too). Both are read
+// through the overloads below.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__AVX__)
+GEOMETRY_DETAIL_ALWAYS_INLINE PinnedXyz projectionOperand(const Xyz& v)
 {
-    const double squared = dotOfPinned(o, o);
+    return pinnedLanes(v);
+}
+#else
+GEOMETRY_DETAIL_ALWAYS_INLINE Xyz projectionOperand(const Xyz& v)
+{
+    return pinned(v.x, v.y, v.z);
+}
+#endif
+
+GEOMETRY_DETAIL_ALWAYS_INLINE double dotOfOperands(const PinnedXyz& a, const PinnedXyz& b)
+{
+    return dotOfPinnedLanes(a, b);
+}
+GEOMETRY_DETAIL_ALWAYS_INLINE double dotOfOperands(const Xyz& a, const Xyz& b)
+{
+    return dotOfPinned(a, b);
+}
+GEOMETRY_DETAIL_ALWAYS_INLINE Lanes2 xyOf(const PinnedXyz& a)
+{
+    return a.xy;
+}
+GEOMETRY_DETAIL_ALWAYS_INLINE Lanes2 xyOf(const Xyz& a)
+{
+    return Lanes2{a.x, a.y};
+}
+GEOMETRY_DETAIL_ALWAYS_INLINE double zOf(const PinnedXyz& a)
+{
+    return a.z;
+}
+GEOMETRY_DETAIL_ALWAYS_INLINE double zOf(const Xyz& a)
+{
+    return a.z;
+}
+
+// orders.h's projected on the operands a and onto o (projectionOperand):
+// false where dot(o, o) is zero (on the bits); otherwise
+// s = dot(a, o) / dot(o, o), a true division, and s * o with x and y in one
+// multiply.
+template <class Operand>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool projectedLanes(const Operand& a, const Operand& o, Lanes2& xy, double& z)
+{
+    const double squared = dotOfOperands(o, o);
     if (isZero(squared)) {
         return false;
     }
-    const double s = pin(dotOfPinned(a, o) / squared);
-    xy = pin(Lanes2{s, s} * Lanes2{o.x, o.y});
-    z = pin(s * o.z);
+    const double s = pin(dotOfOperands(a, o) / squared);
+    xy = pin(Lanes2{s, s} * xyOf(o));
+    z = pin(s * zOf(o));
     return true;
 }
 #endif
 
-// orders.h's projected: (+0, +0, +0) where dot(onto, onto) is zero.
-GEOMETRY_DETAIL_ALWAYS_INLINE Xyz projected(const Xyz& v, const Xyz& onto)
+// orders.h's projected into result (vectorInto): (+0, +0, +0) where
+// dot(onto, onto) is zero.
+GEOMETRY_DETAIL_ALWAYS_INLINE void projectedInto(const Xyz& v, const Xyz& onto, double* result)
 {
 #ifdef GEOMETRY_DETAIL_PACKED_LANES
     Lanes2 xy{};
     double z = 0.0;
-    if (!projectedLanes(pinned(v.x, v.y, v.z), pinned(onto.x, onto.y, onto.z), xy, z)) {
-        return {0.0, 0.0, 0.0};
+    if (!projectedLanes(projectionOperand(v), projectionOperand(onto), xy, z)) {
+        xy = Lanes2{0.0, 0.0};
+        z = 0.0;
     }
-    return {xy[0], xy[1], z};
+    vectorInto(result, xy, z);
 #else
-    return detail::projected(v, onto);
+    vectorInto(result, detail::projected(v, onto));
 #endif
 }
 
-// orders.h's acrossPlane: v - projected(v, n), x and y in one subtraction;
-// where the projection is (+0, +0, +0) the subtractions still take place.
-GEOMETRY_DETAIL_ALWAYS_INLINE Xyz acrossPlane(const Xyz& v, const Xyz& n)
+// orders.h's acrossPlane into result (vectorInto): v - projected(v, n), x
+// and y in one subtraction; where the projection is (+0, +0, +0) the
+// subtractions still take place.
+GEOMETRY_DETAIL_ALWAYS_INLINE void acrossPlaneInto(const Xyz& v, const Xyz& n, double* result)
 {
 #ifdef GEOMETRY_DETAIL_PACKED_LANES
-    const Xyz a = pinned(v.x, v.y, v.z);
+    const auto a = projectionOperand(v);
     Lanes2 pxy{};
     double pz = 0.0;
-    if (!projectedLanes(a, pinned(n.x, n.y, n.z), pxy, pz)) {
+    if (!projectedLanes(a, projectionOperand(n), pxy, pz)) {
         pxy = pin(Lanes2{0.0, 0.0});
         pz = pin(0.0);
     }
-    const Lanes2 xy = pin(Lanes2{a.x, a.y} - pxy);
-    return {xy[0], xy[1], pin(a.z - pz)};
+    vectorInto(result, pin(xyOf(a) - pxy), pin(zOf(a) - pz));
 #else
-    return detail::acrossPlane(v, n);
+    vectorInto(result, detail::acrossPlane(v, n));
 #endif
 }
 
@@ -871,6 +977,25 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Wxyz hamiltonProduct(const Wxyz& q, const Wxyz& r)
     return {wx[0], wx[1], yz[0], yz[1]};
 #else
     return detail::hamiltonProduct(q, r);
+#endif
+}
+
+// orders.h's quaternionDot of the quaternions whose four doubles (w, x, y,
+// z) start at q and r: the four products rounded in lanes (one AVX
+// multiply, or two of two lanes), then added one after the other, w's
+// first, as the scalar order adds them. Each operand is read whole in its
+// lanes and pinned once.
+GEOMETRY_DETAIL_ALWAYS_INLINE double quaternionDot(const double* q, const double* r)
+{
+#if defined(GEOMETRY_DETAIL_PACKED_LANES) && defined(__AVX__)
+    const Lanes4 products = pin(pin(operandLanes<Lanes4>(q, 0)) * pin(operandLanes<Lanes4>(r, 0)));
+    return pin(pin(pin(products[0] + products[1]) + products[2]) + products[3]);
+#elif defined(GEOMETRY_DETAIL_PACKED_LANES)
+    const Lanes2 wx = pin(pin(operandLanes<Lanes2>(q, 0)) * pin(operandLanes<Lanes2>(r, 0)));
+    const Lanes2 yz = pin(pin(operandLanes<Lanes2>(q, 2)) * pin(operandLanes<Lanes2>(r, 2)));
+    return pin(pin(pin(wx[0] + wx[1]) + yz[0]) + yz[1]);
+#else
+    return detail::quaternionDot({q[0], q[1], q[2], q[3]}, {r[0], r[1], r[2], r[3]});
 #endif
 }
 

@@ -37,7 +37,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Quaternion componentwiseQuaternion(Operation opera
 
 GEOMETRY_DETAIL_INLINE_DEFINITION double dot(const Quaternion& q, const Quaternion& r)
 {
-    return detail::quaternionDot({q.w, q.x, q.y, q.z}, {r.w, r.x, r.y, r.z});
+    return detail::lanes::quaternionDot(&q.w, &r.w);
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Quaternion operator+(const Quaternion& q, const Quaternion& r)

@@ -279,22 +279,26 @@ GEOMETRY_DETAIL_INLINE_DEFINITION double lerp(double a, double b, double t)
     return detail::Interpolation()(a, b, t);
 }
 
+// Each value written once: the compiler drops the constructor's stores.
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector reflect(const Vector& v, const Vector& n)
 {
-    const detail::Xyz r = detail::lanes::reflected({v.x, v.y, v.z}, {n.x, n.y, n.z});
-    return Vector(r.x, r.y, r.z);
+    Vector result(0.0, 0.0, 0.0);
+    detail::lanes::reflectedInto({v.x, v.y, v.z}, {n.x, n.y, n.z}, &result.x);
+    return result;
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector project(const Vector& v, const Vector& onto)
 {
-    const detail::Xyz r = detail::lanes::projected({v.x, v.y, v.z}, {onto.x, onto.y, onto.z});
-    return Vector(r.x, r.y, r.z);
+    Vector result(0.0, 0.0, 0.0);
+    detail::lanes::projectedInto({v.x, v.y, v.z}, {onto.x, onto.y, onto.z}, &result.x);
+    return result;
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION Vector projectOnPlane(const Vector& v, const Vector& n)
 {
-    const detail::Xyz r = detail::lanes::acrossPlane({v.x, v.y, v.z}, {n.x, n.y, n.z});
-    return Vector(r.x, r.y, r.z);
+    Vector result(0.0, 0.0, 0.0);
+    detail::lanes::acrossPlaneInto({v.x, v.y, v.z}, {n.x, n.y, n.z}, &result.x);
+    return result;
 }
 
 GEOMETRY_DETAIL_INLINE_DEFINITION double squareRoot(double x)
