@@ -135,26 +135,30 @@ GEOMETRY_DETAIL_ALWAYS_INLINE const double* tablePoint(double v, double& c)
     return tables::kArcTangentPoints[tiny ? 0 : rounded - (bitsOf(0x1p-9) >> 44) + 1];
 }
 
-// v with the sign bit of s (v >= 0) by an exclusive or of the bits: no
-// branch on the sign, which random arguments would mispredict (measured
-// faster for arcTangent2; arcTangent's withSign is compiled well as it is).
+// |v| with the sign bit of s, in the bits: no branch on the sign, which
+// random arguments would mispredict (measured faster for arcTangent2;
+// arcTangent's withSign is compiled well as it is).
 GEOMETRY_DETAIL_ALWAYS_INLINE double withSignOf(double v, double s)
 {
-    return detail::fromBits(bitsOf(v) ^ (bitsOf(s) & detail::signBit));
+    return detail::fromBits((bitsOf(v) & ~detail::signBit) | (bitsOf(s) & detail::signBit));
 }
 
-// The bases B of the octants (arc_tangent.h) as hi + lo, by index: 0, pi/2
-// and pi (within 2^-107 relatively), each with the rounding test's bound
-// (taylorArcTangent), loaded rather than chosen by a branch.
-constexpr double kArcTangentBases[3][3] = {{0.0, 0.0, arc_tangent_paths::kZeroBaseErrorBound},
-                                           {tables::kHalfPi, tables::kHalfPiLow, arc_tangent_paths::kFastErrorBound},
-                                           {tables::kPi, tables::kPiLow, arc_tangent_paths::kFastErrorBound}};
+// The octants' signed bases sigma B (arc_tangent.h) as hi + lo, by index
+// 2 swapped + (x < 0): 0; -pi; -pi/2; pi/2 (within 2^-107 relatively), each
+// with the rounding test's bound (taylorArcTangent), loaded rather than
+// chosen by a branch.
+constexpr double kArcTangentBases[4][3] = {{0.0, 0.0, arc_tangent_paths::kZeroBaseErrorBound},
+                                           {-tables::kPi, -tables::kPiLow, arc_tangent_paths::kFastErrorBound},
+                                           {-tables::kHalfPi, -tables::kHalfPiLow, arc_tangent_paths::kFastErrorBound},
+                                           {tables::kHalfPi, tables::kHalfPiLow, arc_tangent_paths::kFastErrorBound}};
 
-// hi + lo = B + sigma atan q for q = qh + delta in [0, 1], |delta| <= u q
-// (u = 2^-53) and ql within 3 u |delta| of delta, with B = kArcTangentBases
-// [base] and sigma = -1 where flip is the sign bit (+1 where it is 0); the
-// result is the bound for the rounding test: arc_tangent_paths::
-// kZeroBaseErrorBound for B = 0, kFastErrorBound otherwise.
+// hi + lo = sigma B + atan q, whose magnitude is B + sigma atan q (sigma =
+// +-1; the sign of hi is sigma's), for q = qh + delta in [0, 1], |delta| <=
+// u q (u = 2^-53) and ql within 3 u |delta| of delta, with sigma B and its
+// low part from base (kArcTangentBases); the result is the bound for the
+// rounding test there: arc_tangent_paths::kZeroBaseErrorBound for B = 0,
+// kFastErrorBound otherwise. Every term of atan q keeps its sign, so no
+// product by sigma waits on the path.
 //
 // From the Taylor row of the point c = j / 256 nearest qh (tables::
 // kArcTangentTaylor, arc_tangent_tables.h), with no division:
@@ -167,23 +171,22 @@ constexpr double kArcTangentBases[3][3] = {{0.0, 0.0, arc_tangent_paths::kZeroBa
 //   (j) 2^-8 in d's multiply-add is exact, so the plain order rounds once
 //   too.)
 // - atan q = atan qh + delta atan'(qh) + E2, |E2| <= delta^2 / 3, and atan
-//   qh = A0 + A1 d + d^2 Q(d) + R, Q = A2 + ... + A8 d^6: p + e = A1h ds
-//   exactly (ds = sigma d: the fused product, or Dekker's: A1h <= 1 and
-//   |ds| <= 2^-9, and |ds| >= 2^-82 or 0, far from split's limit and from
-//   underflow), Q by Estrin's scheme in d, d2 = d^2 and d4 = d2^2 rounded,
-//   slope = A1h + d (2 A2 + d (3 A3)) for atan'(qh), low = (A1l ds + e) +
-//   sigma ql slope, and tail = sigma d2 Q + (r1 + low), where low also takes
-//   (t1 + Bl) + sigma A0l (below). The generator (tools/generate_inverse_
+//   qh = A0 + A1 d + d^2 Q(d) + R, Q = A2 + ... + A8 d^6: p + e = A1h d
+//   exactly (the fused product, or Dekker's: A1h <= 1 and |d| <= 2^-9, and
+//   |d| >= 2^-82 or 0, far from split's limit and from underflow), Q by
+//   Estrin's scheme in d, d2 = d^2 and d4 = d2^2 rounded, slope = A1h + d
+//   (2 A2 + d (3 A3)) for atan'(qh), low = (A1l d + e) + ql slope, and tail =
+//   d2 Q + (r1 + low), where low also takes (t1 + sigma Bl) + A0l (below). The generator (tools/generate_inverse_
 //   trigonometry_tables.py, arc_tangent_row_bounds) bounds, row by row with
 //   |d| at 2^-9 and |delta| at u (c + 2^-9), the distance of r0 + tail from
-//   B + sigma atan q (the truncation after d^8, the stored coefficients'
+//   sigma B + atan q (the truncation after d^8, the stored coefficients'
 //   errors, delta's terms, B's 2^-107 and every rounding of the plain order,
 //   which the fused one, rounding fewer times, stays within; r1 and t1
 //   below u |r0| and u |t0|) by 2^-67.15 of it for B = 0 and 2^-69.82
 //   otherwise, and |tail| by 2^-16.77 and 2^-19.59 of it.
-// - Bh + sigma A0h = t0 + t1 by Fast2Sum, exact: |Bh| >= pi/2 > |A0h|, or
+// - sigma Bh + A0h = t0 + t1 by Fast2Sum, exact: |Bh| >= pi/2 > A0h, or
 //   Bh = 0. t0 + p = r0 + r1 by Fast2Sum, exact: |p| <= A1h 2^-9 <= 2^-9,
-//   and |t0| >= pi/4 where B != 0; for B = 0, t0 = sigma A0h with |A0h| >=
+//   and |t0| >= pi/4 where B != 0; for B = 0, t0 = A0h with A0h >=
 //   atan 2^-8 > 2^-9 for j >= 1, and t0 = 0 for j = 0. r0 + tail = hi + lo
 //   by Fast2Sum, exact: |tail| is below 2^-10 of |r0| (the generator checks
 //   it), so hi + lo is within the bound of the value.
@@ -191,17 +194,14 @@ constexpr double kArcTangentBases[3][3] = {{0.0, 0.0, arc_tangent_paths::kZeroBa
 // The rounding test's bounds, 2^-67 and 2^-69, leave the margin for |hi| in
 // place of the exact magnitude.
 template <class Arithmetic>
-GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, unsigned base, std::uint64_t flip,
-                                                      double& hi, double& lo)
+GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, const double* base, double& hi, double& lo)
 {
     const double shifted = Arithmetic::multiplyAdd(qh, 256.0, 0x1.8p52);  // 1.5 2^52 + j, j = round(256 qh)
     const double* row = tables::kArcTangentTaylor[bitsOf(shifted) & 0x1ffU];
     const double d = Arithmetic::multiplyAdd(shifted - 0x1.8p52, -0x1p-8, qh);
-    const double sigma = detail::fromBits(bitsOf(1.0) | flip);  // +-1: the products by it are exact
-    const double ds = d * sigma;
     double p = 0.0;
     double e = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(ds), p, e);
+    Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(d), p, e);
     const double d2 = d * d;
     const double d4 = d2 * d2;
     const double q01 = Arithmetic::multiplyAdd(d, row[5], row[4]);
@@ -210,16 +210,15 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, unsi
     const double q =
         Arithmetic::multiplyAdd(d4, Arithmetic::multiplyAdd(d2, row[10], q45), Arithmetic::multiplyAdd(d2, q23, q01));
     const double slope = Arithmetic::multiplyAdd(d, Arithmetic::multiplyAdd(d, 3.0 * row[5], 2.0 * row[4]), row[2]);
-    const double* b = kArcTangentBases[base];
     double t0 = 0.0;
     double t1 = 0.0;
-    detail::fastTwoSum(b[0], row[0] * sigma, t0, t1);
-    const double low = (Arithmetic::multiplyAdd(row[3], ds, e) + (ql * sigma) * slope) + ((t1 + b[1]) + row[1] * sigma);
+    detail::fastTwoSum(base[0], row[0], t0, t1);
+    const double low = (Arithmetic::multiplyAdd(row[3], d, e) + ql * slope) + ((t1 + base[1]) + row[1]);
     double r0 = 0.0;
     double r1 = 0.0;
     detail::fastTwoSum(t0, p, r0, r1);
-    detail::fastTwoSum(r0, Arithmetic::multiplyAdd(d * ds, q, r1 + low), hi, lo);
-    return b[2];
+    detail::fastTwoSum(r0, Arithmetic::multiplyAdd(d2, q, r1 + low), hi, lo);
+    return base[2];
 }
 
 // The fast approximation hi + lo of atan2's magnitude, B + sigma atan q for
@@ -246,7 +245,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, unsi
 //   u) u |delta| of delta. 1 / m is normal (m < 2^995).
 // - The base and sigma: 0 and +1 for |y| <= |x|, x > 0; pi/2 and -1 for
 //   |y| > |x|, x > 0; pi/2 and +1 for |y| > |x|, x < 0; pi and -1 for |y|
-//   <= |x|, x < 0 (taylorArcTangent).
+//   <= |x|, x < 0 (taylorArcTangent). hi + lo is sigma times the magnitude.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(double y, double x, double& hi, double& lo, double& bound)
 {
@@ -277,12 +276,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(double y, double x, double& hi,
     const double qh = n / m;
     const double inverse = 1.0 / m;  // beside qh, not after it
     const double ql = quotientRemainder<Arithmetic>(n, qh, m) * inverse;
-    // In integers, not by branches: base 1 where swapped, 2 where x < 0
-    // otherwise; sigma = -1 where exactly one of the two holds.
-    const std::uint64_t s = swapped ? 1U : 0U;
-    const std::uint64_t xn = bitsOf(x) >> 63;
-    const auto base = static_cast<unsigned>(s | ((xn & (s ^ 1U)) << 1));
-    bound = taylorArcTangent<Arithmetic>(qh, ql, base, (s ^ xn) << 63, hi, lo);
+    // The signed base's row in integers, not by a branch.
+    const std::uint64_t row = (swapped ? 2U : 0U) + (bitsOf(x) >> 63);
+    bound = taylorArcTangent<Arithmetic>(qh, ql, kArcTangentBases[row], hi, lo);
     return Fast::kApproximated;
 }
 
@@ -349,7 +345,14 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent2With(double y, double x, doubl
         return false;
     }
     double bound = 0.0;
-    return fastMagnitude<Arithmetic>(y, x, hi, lo, bound) == Fast::kApproximated;
+    if (fastMagnitude<Arithmetic>(y, x, hi, lo, bound) != Fast::kApproximated) {
+        return false;
+    }
+    if (signBit(hi)) {  // sigma B + atan q: the magnitude is its negation
+        hi = -hi;
+        lo = -lo;
+    }
+    return true;
 }
 
 // arcTangent2 and the path that gave it.
