@@ -355,12 +355,22 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent2With(double y, double x, doubl
     return true;
 }
 
+// True when y or x is a zero, an infinity or NaN (directValue's cases), in
+// one unsigned comparison of each magnitude's bits: the bits less one wrap
+// around for a zero, and lie at or above the largest double's for the
+// others.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool zeroOrNotFinite(double y, double x)
+{
+    const std::uint64_t largest = bitsOf(kLargest);
+    return ((bitsOf(y) & ~detail::signBit) - 1U >= largest) | ((bitsOf(x) & ~detail::signBit) - 1U >= largest);
+}
+
 // arcTangent2 and the path that gave it.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangent2With(double y, double x, int& path)
 {
     double result = 0.0;
-    if (directValue(y, x, result)) {
+    if (zeroOrNotFinite(y, x) && directValue(y, x, result)) {
         path = arc_tangent_paths::kDirect;
         return result;
     }
