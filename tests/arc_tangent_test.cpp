@@ -107,10 +107,15 @@ TEST(ArcTangentPaths, ThresholdsChooseThePath)
         {0x1.8p-63, 0x1.fffffffffffffp+0, paths::kFast},           // exponents 63 apart
         {0x1.8p-64, 0x1.fffffffffffffp+0, paths::kExactQuotient},  // 64 apart
         {-0x1.8p-64, 1.0, paths::kExactQuotient},
-        {0x1.8p-64, -1.0, paths::kFast},       // pi - q
-        {1.0, 0x1.8p-64, paths::kFast},        // pi/2 - q
-        {1.0, -0x1.8p-900, paths::kFast},      // pi/2 + q, q taken as 0
-        {0x1p-1000, 0x1p-1000, paths::kFast},  // the smallest m the fast path takes
+        {0x1.8p-64, -1.0, paths::kFast},                      // pi - q
+        {1.0, 0x1.8p-64, paths::kFast},                       // pi/2 - q
+        {1.0, -0x1.8p-900, paths::kFast},                     // pi/2 + q, q taken as 0
+        {0x1p-1000, 0x1p-1000, paths::kFast},                 // the smallest m the fast path takes
+        {-0x1.fffffffffffffp-801, 0x1.8p-801, paths::kFast},  // m scaled by 2^600 below 2^-800
+        {0x1.8p-800, -0x1p-800, paths::kFast},
+        {0x1.fffffffffffffp+994, 0x1p+994, paths::kFast},  // m scaled by 2^-200 from 2^995
+        {-0x1p+995, 0x1.8p+994, paths::kFast},
+        {0x1p-1000, -0x1p+995, paths::kFast},  // pi - q, q taken as 0 after the scaling
         {0x1p-1001, 0x1.8p-1001, paths::kAccurate},
         {0x1p-1074, -0x1p-1073, paths::kAccurate},
         {0x1p-1074, 0x1p+1023, paths::kExactQuotient},
@@ -175,8 +180,10 @@ TEST(ArcTangentPaths, HardPairsReachTheAccuratePathWhichSettlesThem)
 }
 
 // Each evaluation's fast approximation, before its rounding test, within
-// its proven relative 2^-69.5 of the exact value on every row it applies to
-// (the hard rows, whose values lie next to rounding midpoints, included).
+// its proven relative bound of the exact value on every row it applies to
+// (the hard rows, whose values lie next to rounding midpoints, included):
+// 2^-67.41 in the first octant, where the base is 0, and 2^-70.04 in the
+// others.
 TEST(ArcTangentPaths, FastApproximationWithinItsBound)
 {
     std::size_t applied = 0;
@@ -193,7 +200,9 @@ TEST(ArcTangentPaths, FastApproximationWithinItsBound)
             }
             ++applied;
             const double error = (hi - c.high) + (lo - c.low);  // hi - c.high is exact (Sterbenz)
-            EXPECT_LE(error < 0 ? -error : error, c.high * 0x1.6a09e667f3bcdp-70) << e.name;  // 2^-69.5
+            const bool firstOctant = (c.y < 0 ? -c.y : c.y) <= c.x;
+            const double bound = firstOctant ? 0x1.8158p-68 : 0x1.f2p-71;  // 2^-67.41, 2^-70.04
+            EXPECT_LE(error < 0 ? -error : error, c.high * bound) << e.name;
         }
     }
     EXPECT_GE(applied, std::size_t{500});

@@ -143,9 +143,8 @@ def arc_tangent_row_bounds(j, coefficients, stored, based):
     a = [None, None] + [Bound(abs(x), abs(y - x)) for x, y in zip(coefficients[2:], s[4:])]
     d = Bound(r, 0)
     d2 = d * d
-    d4 = d2 * d2
-    # Q = (A2 + d A3) + d2 (A4 + d A5) + d4 ((A6 + d A7) + d2 A8)
-    q = ((a[2] + d * a[3]) + d2 * (a[4] + d * a[5])) + d4 * ((a[6] + d * a[7]) + d2 * a[8])
+    # Q = (A2 + d A3) + d2 ((A4 + d A5) + d2 ((A6 + d A7) + d2 A8))
+    q = (a[2] + d * a[3]) + d2 * ((a[4] + d * a[5]) + d2 * ((a[6] + d * a[7]) + d2 * a[8]))
     a0h, a0l, a1h, a1l = abs(s[0]), abs(s[1]), s[2], s[3]
     # atan(qh) = sum A_k d^k; |A_k| <= (1 + c^2)^(-k/2) / k (the coefficients
     # of 1 / (x -+ i) at c have modulus |c - i|^-(n+1)), so the terms after

@@ -71,11 +71,32 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Octant octantOf(double y, double x)
 enum class Fast { kApproximated, kExactQuotient, kAccurate };
 
 // atan c + atan t = vh + vl for t = th + tl, |t| <= 2^-8.999 and |tl| <=
-// 6 u |th|, with atan c = row[0] + row[1] from a table: the series atan t =
-// th + th P + tl (1 - th^2), P = z (S0 + z (S1 + z S2)), z = th^2, and the
-// table's sum, whose error is counted in fastMagnitude (below) in units of
-// |t|: th + small within 2^-70.04 |t| of atan t, the sum's two roundings
-// below 2^-72.56 |t| each (and 2^-105 |s|), Fast2Sum exact.
+// 6 u |th|, with atan c = row[0] + row[1] from a table (arcTangent's fast
+// path, fastArcTangent below): the series atan t = th + th P + tl (1 -
+// th^2), P = z (S0 + z (S1 + z S2)), z = th^2, and the table's sum. Its
+// error in units of |t|, u = 2^-53, for t within 17.3 u^2 |t| of the exact
+// t' with |tl| <= 3.02 u |th| (as fastArcTangent's):
+//
+// - atan t = th + th f(th^2) + tl (1 - th^2) + O(tl th^4), f(w) = -w/3 +
+//   w^2/5 - w^3/7 + ...: the terms from t^9/9 on are below 2^-75.1 |t|
+//   (t^8 / 9 <= 2^-71.99 / 9), and tl th^4 below 2^-89 |t|.
+// - S the nearest doubles to -1/3, 1/5, -1/7: |S0 + 1/3| <= 2^-55 (a
+//   relative 0.75 u), the inner roundings of terms below 2^-20.3 and 0.2, so
+//   S0 + ... within 1.751 u of its value, which is at least 0.3333; with z's
+//   and the last rounding, P within 3.752 u |P| <= 2^-70.66 of f(th^2) (|P|
+//   <= 2^-19.57). th P rounds within 2^-72.57 |t|, small = (tl - tl z) + th
+//   P within 2^-72.56 |t| (the rest below 2^-106 |t|). So th + small is
+//   within 2^-70.04 |t| of atan t, and of atan t' with 2^-75.1 |t| and t's
+//   error (2^-101.9 |t|).
+// - With the table's atan c = Ah + Al (2^-106 relative): s + se = Ah + th
+//   exactly (TwoSum), tail = se + (Al + small) in two roundings, below
+//   2^-72.56 |t| each (and 2^-105 |s|); Fast2Sum exact. For c = 0 (row 0:
+//   Ah = Al = 0) vh + vl = th + small exactly.
+//
+// The fused arithmetic fuses the two Horner steps of P and th P + (tl - tl
+// z): each fused a b + c rounds once, within u |a b + c| <= u (|a b| +
+// |c|), where the plain order rounds the product and the sum, so every term
+// above is at most what it was.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE void seriesAndStep(double th, double tl, const double* row, double& vh, double& vl)
 {
@@ -174,16 +195,17 @@ constexpr double kArcTangentBases[4][3] = {{0.0, 0.0, arc_tangent_paths::kZeroBa
 //   qh = A0 + A1 d + d^2 Q(d) + R, Q = A2 + ... + A8 d^6: p + e = A1h d
 //   exactly (the fused product, or Dekker's: A1h <= 1 and |d| <= 2^-9, and
 //   |d| >= 2^-82 or 0, far from split's limit and from underflow), Q by
-//   Estrin's scheme in d, d2 = d^2 and d4 = d2^2 rounded, slope = A1h + d
-//   (2 A2 + d (3 A3)) for atan'(qh), low = (A1l d + e) + ql slope, and tail =
-//   d2 Q + (r1 + low), where low also takes (t1 + sigma Bl) + A0l (below). The generator (tools/generate_inverse_
-//   trigonometry_tables.py, arc_tangent_row_bounds) bounds, row by row with
+//   Horner's scheme in d2 = d^2 rounded (pairs in d), slope = A1h + d (2 A2
+//   + d (3 A3)) for atan'(qh), low = (A1l d + e) + ql slope, and tail = d2 Q
+//   + (r1 + low), where low also takes (t1 + sigma Bl) + A0l (below). The
+//   generator (tools/generate_inverse_trigonometry_tables.py,
+//   arc_tangent_row_bounds) bounds, row by row with
 //   |d| at 2^-9 and |delta| at u (c + 2^-9), the distance of r0 + tail from
 //   sigma B + atan q (the truncation after d^8, the stored coefficients'
 //   errors, delta's terms, B's 2^-107 and every rounding of the plain order,
 //   which the fused one, rounding fewer times, stays within; r1 and t1
-//   below u |r0| and u |t0|) by 2^-67.15 of it for B = 0 and 2^-69.82
-//   otherwise, and |tail| by 2^-16.77 and 2^-19.59 of it.
+//   below u |r0| and u |t0|) by 2^-67.41 of it for B = 0 and 2^-70.05
+//   otherwise, and |tail| by 2^-16.78 and 2^-19.59 of it.
 // - sigma Bh + A0h = t0 + t1 by Fast2Sum, exact: |Bh| >= pi/2 > A0h, or
 //   Bh = 0. t0 + p = r0 + r1 by Fast2Sum, exact: |p| <= A1h 2^-9 <= 2^-9,
 //   and |t0| >= pi/4 where B != 0; for B = 0, t0 = A0h with A0h >=
@@ -203,12 +225,11 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, cons
     double e = 0.0;
     Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(d), p, e);
     const double d2 = d * d;
-    const double d4 = d2 * d2;
     const double q01 = Arithmetic::multiplyAdd(d, row[5], row[4]);
     const double q23 = Arithmetic::multiplyAdd(d, row[7], row[6]);
     const double q45 = Arithmetic::multiplyAdd(d, row[9], row[8]);
     const double q =
-        Arithmetic::multiplyAdd(d4, Arithmetic::multiplyAdd(d2, row[10], q45), Arithmetic::multiplyAdd(d2, q23, q01));
+        Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, row[10], q45), q23), q01);
     const double slope = Arithmetic::multiplyAdd(d, Arithmetic::multiplyAdd(d, 3.0 * row[5], 2.0 * row[4]), row[2]);
     double t0 = 0.0;
     double t1 = 0.0;
@@ -233,8 +254,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, cons
 //   q = n / m < 2^(d + 1) always, and q >= 2^(d - 1) when n is normal. Below
 //   d = -80 (not the first octant, which the exact quotient's path has
 //   taken) n is taken as 0: atan q < 2^-79 against a result of at least
-//   pi/2, a relative 2^-79.6, which the generator's 2^-69.82 covers with
-//   room (to 2^-69.8).
+//   pi/2, a relative 2^-79.6: with the generator's 2^-70.05, 2^-70.04.
 // - Outside [2^-800, 2^995), both are scaled by 2^600 (m from 2^-1000) or
 //   2^-200, exactly: scaled up, any double is exact; scaled down, n could
 //   lose bits only below 2^-822, where q < 2^-1617 and n is already 0.
@@ -301,15 +321,14 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(double y, double x, double& hi,
 // - t = th + tl (reducedQuotient; |n| >= ulp|x| >= 2^-79 or n = 0): within
 //   15.2 u^2 |t| of n / (d0 + dl), so within 17.3 u^2 |t| of t, and |tl| <=
 //   3.02 u |th|; for c = 0, t = |x| exactly (th = |x|, tl = 0).
-// - The series and the table's sum (seriesAndStep) as counted in
-//   fastMagnitude, in units of |t|: for c = 0 (no table) the bound there
-//   for c = 0, 2^-70.0 of the result; elsewhere (2^-70.04 + 2 * 2^-72.56 +
+// - The series and the table's sum (seriesAndStep), in units of |t|: for c
+//   = 0 (no table, atan |x| >= (1 - 2^-18) |x| and t = |x|) 2^-70.04 +
+//   2^-75.1, so 2^-69.99 of the result; elsewhere (2^-70.04 + 2 * 2^-72.56 +
 //   2^-75.1) |t| plus t's own error and the table's 2^-106 and 2^-105, with
 //   |t| at most 2^-8.65 of the result: below 2^-77.
 //
-// The fused arithmetic: the same exact products, and seriesAndStep's
-// fused steps as in fastMagnitude. The rounding test uses kFastErrorBound,
-// 2^-69.
+// The fused arithmetic: the same exact products, and seriesAndStep's fused
+// steps. The rounding test uses kFastErrorBound, 2^-69.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent(double x, double& hi, double& lo)
 {
