@@ -375,13 +375,14 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent2With(double y, double x, doubl
 }
 
 // True when y or x is a zero, an infinity or NaN (directValue's cases), in
-// one unsigned comparison of each magnitude's bits: the bits less one wrap
-// around for a zero, and lie at or above the largest double's for the
-// others.
+// one unsigned comparison of the larger of the magnitudes' bits less one:
+// they wrap around for a zero, and lie at or above the largest double's
+// for the others.
 GEOMETRY_DETAIL_ALWAYS_INLINE bool zeroOrNotFinite(double y, double x)
 {
-    const std::uint64_t largest = bitsOf(kLargest);
-    return ((bitsOf(y) & ~detail::signBit) - 1U >= largest) | ((bitsOf(x) & ~detail::signBit) - 1U >= largest);
+    const std::uint64_t a = (bitsOf(y) & ~detail::signBit) - 1U;
+    const std::uint64_t b = (bitsOf(x) & ~detail::signBit) - 1U;
+    return (a > b ? a : b) >= bitsOf(kLargest);
 }
 
 // arcTangent2 and the path that gave it.
