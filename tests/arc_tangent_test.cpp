@@ -152,7 +152,8 @@ TEST(ArcTangentPaths, ThresholdsChooseThePath)
 TEST(ArcTangent, ScalingBothByAPowerOfTwoKeepsTheBits)
 {
     const double kQuotients[] = {0x1p-9, 0x1.8p-8, 0x1.1p-7, 0.3, 0x1.0080000000001p-1, 0x1.fffffffffffffp-1, 1.0};
-    const int kExponents[] = {-1060, -1001, -1000, -999, -900, -802, -801, -800, -799, 993, 994, 995, 996, 998, 1000, 1022};
+    const int kExponents[] = {-1060, -1001, -1000, -999, -900, -802, -801, -800,
+                              -799,  993,   994,   995,  996,  998,  1000, 1022};
     const double kSigns[][2] = {{1.0, 1.0}, {1.0, -1.0}, {-1.0, 1.0}, {-1.0, -1.0}};
     for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
         for (const double q : kQuotients) {
