@@ -259,10 +259,12 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, cons
 //   2^-200, exactly: scaled up, any double is exact; scaled down, n could
 //   lose bits only below 2^-822, where q < 2^-1617 and n is already 0.
 // - qh = n / m rounded, and delta = q - qh = rho / m with rho = n - qh m, a
-//   double (quotientRemainder): its exponent is at least eq + em - 104 >=
-//   -81 - 800 - 104 > -1074 (q >= 2^-81 or n = 0, m >= 2^-800). |delta| <= u
-//   q, and ql = rho (1 / m), the reciprocal rounded beside qh: within (2 +
-//   u) u |delta| of delta. 1 / m is normal (m < 2^995).
+//   double (quotientRemainder): its exponent is at least eq + em - 104 >
+//   -1074, with n = 0 or: unscaled, m >= 2^-800 and n normal (a subnormal
+//   n gives d < -80), so q >= 2^-81 and -81 - 800 - 104 > -1074; scaled up,
+//   m >= 2^-400 and q >= 2^-1074 / 2^-800. |delta| <= u q, and ql = rho (1
+//   / m), the reciprocal rounded beside qh: within (2 + u) u |delta| of
+//   delta. 1 / m is normal (m < 2^995).
 // - The base and sigma: 0 and +1 for |y| <= |x|, x > 0; pi/2 and -1 for
 //   |y| > |x|, x > 0; pi/2 and +1 for |y| > |x|, x < 0; pi and -1 for |y|
 //   <= |x|, x < 0 (taylorArcTangent). hi + lo is sigma times the magnitude.
