@@ -2,6 +2,7 @@
 // (tests/data/arc_tangent_cases.inc), and their paths one by one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -107,10 +108,15 @@ TEST(ArcTangentPaths, ThresholdsChooseThePath)
         {0x1.8p-63, 0x1.fffffffffffffp+0, paths::kFast},           // exponents 63 apart
         {0x1.8p-64, 0x1.fffffffffffffp+0, paths::kExactQuotient},  // 64 apart
         {-0x1.8p-64, 1.0, paths::kExactQuotient},
-        {0x1.8p-64, -1.0, paths::kFast},       // pi - q
-        {1.0, 0x1.8p-64, paths::kFast},        // pi/2 - q
-        {1.0, -0x1.8p-900, paths::kFast},      // pi/2 + q, q taken as 0
-        {0x1p-1000, 0x1p-1000, paths::kFast},  // the smallest m the fast path takes
+        {0x1.8p-64, -1.0, paths::kFast},                      // pi - q
+        {1.0, 0x1.8p-64, paths::kFast},                       // pi/2 - q
+        {1.0, -0x1.8p-900, paths::kFast},                     // pi/2 + q, q taken as 0
+        {0x1p-1000, 0x1p-1000, paths::kFast},                 // the smallest m the fast path takes
+        {-0x1.fffffffffffffp-801, 0x1.8p-801, paths::kFast},  // m scaled by 2^600 below 2^-800
+        {0x1.8p-800, -0x1p-800, paths::kFast},
+        {0x1.fffffffffffffp+994, 0x1p+994, paths::kFast},  // m scaled by 2^-200 from 2^995
+        {-0x1p+995, 0x1.8p+994, paths::kFast},
+        {0x1p-1000, -0x1p+995, paths::kFast},  // pi - q, q taken as 0 after the scaling
         {0x1p-1001, 0x1.8p-1001, paths::kAccurate},
         {0x1p-1074, -0x1p-1073, paths::kAccurate},
         {0x1p-1074, 0x1p+1023, paths::kExactQuotient},
@@ -132,6 +138,57 @@ TEST(ArcTangentPaths, ThresholdsChooseThePath)
             EXPECT_GE(path, paths::kAccurate);
         } else {
             EXPECT_EQ(path, c.path);
+        }
+    }
+}
+
+// atan2(2^k y, 2^k x) = atan2(y, x): both scaled by the same power of two,
+// exactly, give the same bits in each evaluation, on either side of the
+// fast path's scaling thresholds (m below 2^-800 scaled up, from 2^995
+// down), at the largest exponents and where m is subnormal, in every
+// octant and with the quotient at, between and off the Taylor points; and
+// the fast approximation before its rounding test, where it applies (m from
+// 2^-1000 on), is the same double-double.
+TEST(ArcTangent, ScalingBothByAPowerOfTwoKeepsTheBits)
+{
+    const double kQuotients[] = {0x1p-9, 0x1.8p-8, 0x1.1p-7, 0.3, 0x1.0080000000001p-1, 0x1.fffffffffffffp-1, 1.0};
+    const int kExponents[] = {-1060, -1001, -1000, -999, -900, -802, -801, -800,
+                              -799,  993,   994,   995,  996,  998,  1000, 1022};
+    const double kSigns[][2] = {{1.0, 1.0}, {1.0, -1.0}, {-1.0, 1.0}, {-1.0, -1.0}};
+    for (const Evaluation& e : testsupport::trigonometryEvaluations()) {
+        for (const double q : kQuotients) {
+            for (const auto& sign : kSigns) {
+                for (const bool swapped : {false, true}) {
+                    const double m = 0x1.3p+0;
+                    const double n = m * q;
+                    const double y = sign[0] * (swapped ? m : n);
+                    const double x = sign[1] * (swapped ? n : m);
+                    const double expected = e.arcTangent2(y, x);
+                    for (const int k : kExponents) {
+                        const double scale = std::ldexp(1.0, k);
+                        const double sy = y * scale;
+                        const double sx = x * scale;
+                        if (sy / scale != y || sx / scale != x) {
+                            continue;  // not exact (a subnormal n lost bits): not the same pair
+                        }
+                        SCOPED_TRACE(testsupport::describe(sy) + ", " + testsupport::describe(sx));
+                        EXPECT_SAME_BITS(e.arcTangent2(sy, sx), expected) << e.name;
+                        // The fast approximation itself is the same, bit for bit, wherever it applies.
+                        double hi = 0.0;
+                        double lo = 0.0;
+                        double scaledHi = 0.0;
+                        double scaledLo = 0.0;
+                        ASSERT_TRUE(e.fastArcTangent2(y, x, hi, lo)) << e.name;
+                        const bool tiny = (swapped ? sy : sx) < 0 ? -(swapped ? sy : sx) < 0x1p-1000
+                                                                  : (swapped ? sy : sx) < 0x1p-1000;
+                        ASSERT_EQ(e.fastArcTangent2(sy, sx, scaledHi, scaledLo), !tiny) << e.name;
+                        if (!tiny) {
+                            EXPECT_SAME_BITS(scaledHi, hi) << e.name;
+                            EXPECT_SAME_BITS(scaledLo, lo) << e.name;
+                        }
+                    }
+                }
+            }
         }
     }
 }
@@ -175,8 +232,10 @@ TEST(ArcTangentPaths, HardPairsReachTheAccuratePathWhichSettlesThem)
 }
 
 // Each evaluation's fast approximation, before its rounding test, within
-// its proven relative 2^-69.5 of the exact value on every row it applies to
-// (the hard rows, whose values lie next to rounding midpoints, included).
+// its proven relative bound of the exact value on every row it applies to
+// (the hard rows, whose values lie next to rounding midpoints, included):
+// 2^-67.41 in the first octant, where the base is 0, and 2^-70.04 in the
+// others.
 TEST(ArcTangentPaths, FastApproximationWithinItsBound)
 {
     std::size_t applied = 0;
@@ -193,7 +252,9 @@ TEST(ArcTangentPaths, FastApproximationWithinItsBound)
             }
             ++applied;
             const double error = (hi - c.high) + (lo - c.low);  // hi - c.high is exact (Sterbenz)
-            EXPECT_LE(error < 0 ? -error : error, c.high * 0x1.6a09e667f3bcdp-70) << e.name;  // 2^-69.5
+            const bool firstOctant = (c.y < 0 ? -c.y : c.y) <= c.x;
+            const double bound = firstOctant ? 0x1.8158p-68 : 0x1.f2p-71;  // 2^-67.41, 2^-70.04
+            EXPECT_LE(error < 0 ? -error : error, c.high * bound) << e.name;
         }
     }
     EXPECT_GE(applied, std::size_t{500});
@@ -324,8 +385,8 @@ TEST(ArcTangentPaths, FastPathSettlesNearlyEverything)
 }
 
 // The evaluations' fast approximations agree within twice the stated bound
-// (each is within 2^-69.5 of the exact value) on 20,000 random pairs, and
-// apply to the same pairs.
+// (each is within 2^-67.41 of the exact value in the first octant, and
+// 2^-70.04 elsewhere) on 20,000 random pairs, and apply to the same pairs.
 TEST(ArcTangentPaths, EvaluationsAgreeWithinTheirBounds)
 {
     const std::vector<Evaluation> all = testsupport::trigonometryEvaluations();
@@ -343,8 +404,9 @@ TEST(ArcTangentPaths, EvaluationsAgreeWithinTheirBounds)
             ASSERT_EQ(e.fastArcTangent2(y, x, hi, lo), applies) << e.name;
             const double difference = (hi - hi0) + (lo - lo0);
             const double magnitude = hi0 < 0 ? -hi0 : hi0;
-            EXPECT_LE(difference < 0 ? -difference : difference, magnitude * 0x1.6a09e667f3bcdp-69)
-                << e.name;  // 2^-68.5
+            const bool firstOctant = (y < 0 ? -y : y) <= x;
+            const double bound = firstOctant ? 0x1.8158p-67 : 0x1.f2p-70;  // 2^-66.41, 2^-69.04
+            EXPECT_LE(difference < 0 ? -difference : difference, magnitude * bound) << e.name;
         }
     }
 }

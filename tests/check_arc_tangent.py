@@ -3,7 +3,8 @@
 random sample, in each of its evaluations that this CPU runs (plain, and
 fused where the library has it): every result must be the correctly rounded one, bit for bit
 (the sign of zero included); the fast path's double-double magnitude within
-its proven relative 2^-69.5 (src/inverse_trigonometry/arc_tangent.cpp);
+its proven relative bound (src/inverse_trigonometry/fast_path.h: 2^-67.41 in
+the first octant, 2^-70.04 elsewhere);
 each accurate level (256, 512, 1024 bits) that says it settled the
 rounding must give the correctly rounded result; the 256-bit level's
 fixed-point approximation within its error bound in units of its last bit,
@@ -20,7 +21,9 @@ the special values).
 The sample: uniform y, x in [-100, 100], arcTangent's arguments uniform in
 [-10, 10], random bit patterns over the whole range, log-uniform magnitudes
 from 2^-1074 to 2^1024 in every quadrant, tiny y over huge x (subnormal
-results), points near the axes and the diagonals. Prints how often each path
+results), points near the axes and the diagonals, and quotients at the fast
+path's Taylor points j / 256 and halfway between them (the ties of its
+rounding to the nearest point), in every octant. Prints how often each path
 gave the result and the largest relative error of the fast path. The sample
 changes from run to run (seeded from the clock unless SEED is given); a
 failure prints the seed.
@@ -39,7 +42,11 @@ import mpmath  # noqa: E402
 
 from arc_tangent_reference import acos_rounded, asin_rounded, atan2_exact, atan2_rounded  # noqa: E402
 
-FAST_BOUND = Fraction(1, 2 ** 69) / Fraction(1414, 1000)  # 2^-69.5
+# arcTangent2's proven bounds (src/inverse_trigonometry/fast_path.h,
+# taylorArcTangent): 2^-67.41 in the first octant, where the base is 0, and
+# 2^-70.04 elsewhere (a little above them, as exact fractions).
+FIRST_OCTANT_BOUND = Fraction(1, 2 ** 67) / Fraction(1328, 1000)  # 2^-67.409
+OTHER_OCTANTS_BOUND = Fraction(1, 2 ** 70) / Fraction(1027, 1000)  # 2^-70.038
 PATHS = ["direct", "exact quotient", "fast", "accurate 256", "accurate 512", "accurate 1024"]
 
 
@@ -59,7 +66,7 @@ def log_uniform(rng, low, high):
 def sample(rng, count):
     pairs = []
     for i in range(count):
-        kind = i % 8
+        kind = i % 9
         if kind == 0:
             pairs.append((rng.uniform(-100, 100), rng.uniform(-100, 100)))
         elif kind == 1:
@@ -78,8 +85,15 @@ def sample(rng, count):
             x = log_uniform(rng, -50, 50)
             y = math.copysign(abs(x) * (1 + rng.uniform(-2.0 ** -20, 2.0 ** -20)), rng.choice((-1, 1)))
             pairs.append((y, x))
-        else:
+        elif kind == 7:
             pairs.append((log_uniform(rng, -40, 40), 1.0))
+        else:  # n / m at the Taylor rows' points j / 256 and halfway between, in any octant
+            j = rng.randint(0, 256)
+            x = log_uniform(rng, -20, 20)
+            q = (j + rng.choice((0, 0.5))) / 256 + rng.choice((0, 1, -1)) * rng.choice((2.0 ** -53, 2.0 ** -40))
+            n = abs(x) * min(max(q, 2.0 ** -60), 1.0)
+            y, x = (n, x) if rng.random() < 0.5 else (x, n)
+            pairs.append((rng.choice((-1, 1)) * y, rng.choice((-1, 1)) * x))
     return pairs
 
 
@@ -230,12 +244,12 @@ def check(probe, name, pairs, text):
             exact = abs(atan2_exact(y, x))
             err = abs(Fraction(hi) + Fraction(lo) - exact) / exact
             worst_fast = max(worst_fast, err)
-            if err > FAST_BOUND:
+            if err > (FIRST_OCTANT_BOUND if abs(y) <= abs(x) and x > 0 else OTHER_OCTANTS_BOUND):
                 failures.append(f"arcTangent2({y.hex()}, {x.hex()}): fast error 2^{math.log2(err):.2f}")
     for path_name, c in zip(PATHS, path_counts):
         print(f"  {path_name}: {c}")
     if worst_fast:
-        print(f"  largest fast-path relative error: 2^{math.log2(worst_fast):.2f} (bound 2^-69.5)")
+        print(f"  largest fast-path relative error: 2^{math.log2(worst_fast):.2f} (bounds 2^-67.41, 2^-70.04)")
     return [f"{name}: {line}" for line in failures]
 
 

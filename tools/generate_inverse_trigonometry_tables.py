@@ -6,6 +6,11 @@ z = (1 - |x|) / 2 (src/inverse_trigonometry/arc_sine_tables.h).
 
     python3 tools/generate_inverse_trigonometry_tables.py > src/inverse_trigonometry/tables.h
     python3 tools/generate_inverse_trigonometry_tables.py --arc-sine-root > src/inverse_trigonometry/arc_sine_tables.h
+
+and, with the argument arc-tangent, src/inverse_trigonometry/arc_tangent_tables.h:
+the Taylor rows of the arctangent's fast paths.
+
+    python3 tools/generate_inverse_trigonometry_tables.py arc-tangent > src/inverse_trigonometry/arc_tangent_tables.h
 """
 import sys
 
@@ -103,6 +108,141 @@ def taylor_row_bounds(j, coefficients, stored):
     smallest = r if j == 0 else mpmath.asin(c - r)
     assert all(a >= 0 for a in coefficients)
     return (tail.error + truncation + head) / smallest, tail.magnitude / smallest
+
+
+ARC_TANGENT_STEPS = 256  # the arctangent's Taylor rows: c = j / 256 for j = 0 .. 256 (q <= 1)
+ARC_TANGENT_ROWS = 257
+ARC_TANGENT_RADIUS = mpmath.mpf(2) ** -9  # |d| = |qh - c| <= 2^-9
+
+
+def arc_tangent_taylor(c, degree):
+    """The Taylor coefficients of atan at c: A_0 = atan c and, from
+    atan'(x) = 1 / (1 + x^2) = (1 / (x - i) - 1 / (x + i)) / (2 i),
+    A_(n+1) = (-1)^n ((c - i)^-(n+1) - (c + i)^-(n+1)) / (2 i (n + 1))."""
+    i = mpmath.mpc(0, 1)
+    out = [mpmath.atan(c)]
+    for n in range(degree):
+        g = (-1) ** n * ((c - i) ** -(n + 1) - (c + i) ** -(n + 1)) / (2 * i)
+        out.append(mpmath.re(g) / (n + 1))
+    return out
+
+
+def arc_tangent_row_bounds(j, coefficients, stored, based):
+    """For row j of the arctangent's rows, a bound on the relative distance of
+    hi + lo = r0 + tail, as fast_path.h (seriesAndStep) evaluates it, from
+    V = B + sigma atan(q), q = qh + delta with qh = c + d (d exact, |d| <=
+    2^-9) and |delta| <= u q, ql within 3 u |delta| of delta; and the
+    majorant of |tail| / V. based False: B = 0, V = atan q; True: B = pi/2 or
+    pi (magnitudes taken at pi, V at least pi/2 - atan(c + 2^-9)). Each
+    operation rounds with a relative error of at most u (the plain order; the
+    fused one rounds fewer times, so its error is at most this). Row 0
+    unbased is relative to |d| = 2^-9: every term is a polynomial in |d| and
+    |delta| <= u (1 + u) |d| with nonnegative coefficients and no constant
+    term, so its ratio to |d| grows with |d|, and atan q >= (1 - u) |d|
+    atan(2^-9) / 2^-9."""
+    c = mpmath.mpf(j) / ARC_TANGENT_STEPS
+    r = ARC_TANGENT_RADIUS
+    s = [mpmath.mpf(v) for v in stored]
+    a = [None, None] + [Bound(abs(x), abs(y - x)) for x, y in zip(coefficients[2:], s[4:])]
+    d = Bound(r, 0)
+    d2 = d * d
+    # Q = (A2 + d A3) + d2 ((A4 + d A5) + d2 ((A6 + d A7) + d2 A8))
+    q = (a[2] + d * a[3]) + d2 * ((a[4] + d * a[5]) + d2 * ((a[6] + d * a[7]) + d2 * a[8]))
+    a0h, a0l, a1h, a1l = abs(s[0]), abs(s[1]), s[2], s[3]
+    # atan(qh) = sum A_k d^k; |A_k| <= (1 + c^2)^(-k/2) / k (the coefficients
+    # of 1 / (x -+ i) at c have modulus |c - i|^-(n+1)), so the terms after
+    # d^8 sum to at most rho^9 / (9 (1 - rho)), rho = r / sqrt(1 + c^2).
+    rho = r / mpmath.sqrt(1 + c * c)
+    truncation = rho ** (TAYLOR_DEGREE + 1) / ((TAYLOR_DEGREE + 1) * (1 - rho))
+    head = abs(coefficients[0] - s[0] - s[1])
+    # A1l d + e, |e| <= u |A1h d|, with A1's own error.
+    product_low = Bound(abs(a1l), 0) * d + Bound(U * a1h * r, 0)
+    product_low.error += abs(coefficients[1] - a1h - a1l) * r
+    # atan q = atan qh + delta atan'(qh) + E2, |E2| <= delta^2 / 3 (|atan''| / 2
+    # <= 0.33); slope = A1h + d (2 A2 + d (3 A3)) stands for atan'(qh) = sum k
+    # A_k d^(k-1), the terms from k = 4 on below rho^3 / ((1 - rho) sqrt(1 + c^2)).
+    q_largest = min(c + r, mpmath.mpf(1)) * (1 + 2 * U)
+    delta = U * q_largest
+    three_a3 = Bound(3 * abs(coefficients[3]), 3 * abs(s[5] - coefficients[3]) + U * 3 * abs(s[5]))
+    two_a2 = Bound(2 * abs(coefficients[2]), 2 * abs(s[4] - coefficients[2]))
+    slope = d * (d * three_a3 + two_a2) + Bound(abs(a1h), abs(coefficients[1] - a1h))
+    slope.error += rho ** 3 / ((1 - rho) * mpmath.sqrt(1 + c * c))
+    correction = Bound(delta, 3 * U * delta) * slope
+    correction.error += delta ** 2 / 3
+    low = product_low + correction
+    p = a1h * r
+    if based:
+        magnitude = mpmath.pi
+        t0 = magnitude + a0h
+        # (t1 + Bl) + A0l: |t1| <= u |t0|, |Bl| <= u B, B - Bh - Bl within 2^-107 B
+        base = (Bound(U * t0, 0) + Bound(U * magnitude, mpmath.mpf(2) ** -107 * magnitude)) + Bound(a0l, 0)
+        smallest = mpmath.pi / 2 - mpmath.atan(q_largest)
+        r0_smallest = mpmath.pi / 4
+    else:
+        t0 = a0h
+        base = Bound(a0l, 0)  # t1 = Bl = 0
+        smallest = mpmath.atan(r) * (1 - 2 * U) if j == 0 else mpmath.atan((c - r) * (1 - 2 * U))
+        r0_smallest = smallest / 2
+        assert j == 0 or a0h >= p  # Fast2Sum(t0, p)
+    low_sum = low + base
+    tail = d2 * q + (Bound(U * (t0 + p), 0) + low_sum)  # fma(d2, Q, r1 + low), |r1| <= u |r0|
+    assert tail.magnitude < r0_smallest * mpmath.mpf(2) ** -10  # Fast2Sum(r0, tail)
+    return (tail.error + truncation + head) / smallest, tail.magnitude / smallest
+
+
+def arc_tangent_tables():
+    """src/inverse_trigonometry/arc_tangent_tables.h: the Taylor rows of the
+    arctangent's fast paths."""
+    out = []
+    add = out.append
+    add("// Generated by tools/generate_inverse_trigonometry_tables.py arc-tangent with mpmath; do not edit.")
+    add("// The Taylor rows of the arctangent's fast paths (src/inverse_trigonometry/fast_path.h).")
+    add("// Internal: not installed.")
+    add("#ifndef GEOMETRY_INVERSE_TRIGONOMETRY_ARC_TANGENT_TABLES_H")
+    add("#define GEOMETRY_INVERSE_TRIGONOMETRY_ARC_TANGENT_TABLES_H")
+    add("")
+    add("namespace geometry {")
+    add("namespace inverse_trigonometry {")
+    add("namespace tables {")
+    add("")
+    add("// clang-format off")
+    rows = []
+    worst = {}
+    for j in range(ARC_TANGENT_ROWS):
+        coefficients = arc_tangent_taylor(mpmath.mpf(j) / ARC_TANGENT_STEPS, TAYLOR_DEGREE)
+        stored = list(double_double(coefficients[0])) + list(double_double(coefficients[1]))
+        stored += [float(a) for a in coefficients[2:]]
+        for based in (False, True):
+            key = "first" if j == 1 and not based else "based" if based else "unbased"
+            error, tail = arc_tangent_row_bounds(j, coefficients, stored, based)
+            previous = worst.get(key, (mpmath.mpf(0), mpmath.mpf(0)))
+            worst[key] = (max(previous[0], error), max(previous[1], tail))
+        rows.append("    {" + ", ".join(v.hex() for v in stored) + "},")
+
+    def log2(v):
+        return f"2^{float(mpmath.log(v, 2)):.2f}"
+
+    add(f"// Row j for c = j / {ARC_TANGENT_STEPS} (j = 0 .. {ARC_TANGENT_ROWS - 1}): atan(c + d) = A0 + A1 d + ... + A8 d^8")
+    add("// + R, with A0 = atan c and A1 = 1 / (1 + c^2) as hi + lo (each the nearest double,")
+    add("// then the nearest double to the rest) and A2 .. A8 the nearest doubles: {A0h, A0l,")
+    add("// A1h, A1l, A2, .., A8}. Over |d| <= 2^-9, with q = c + d + delta, |delta| <= u q,")
+    add("// the generator's bound (arc_tangent_row_bounds: the truncation, the stored")
+    add("// coefficients, delta's terms and the plain order's roundings up to hi + lo) on")
+    add("// the relative distance from B + sigma atan q is, with |tail| below the second")
+    add(f"// figure: {log2(worst['unbased'][0])} and {log2(worst['unbased'][1])} for B = 0 on rows other than 1; "
+        f"{log2(worst['first'][0])} and {log2(worst['first'][1])}")
+    add(f"// for B = 0 on row 1; {log2(worst['based'][0])} and {log2(worst['based'][1])} for B = pi/2 or pi.")
+    add(f"constexpr double kArcTangentTaylor[{ARC_TANGENT_ROWS}][{TAYLOR_DEGREE + 3}] = {{")
+    out.extend(rows)
+    add("};")
+    add("// clang-format on")
+    add("")
+    add("}  // namespace tables")
+    add("}  // namespace inverse_trigonometry")
+    add("}  // namespace geometry")
+    add("")
+    add("#endif  // GEOMETRY_INVERSE_TRIGONOMETRY_ARC_TANGENT_TABLES_H")
+    print("\n".join(out))
 
 
 ROOT_STEPS = 512  # the arcsine's rows in z: z0 = k / 512 for k = 0 .. 75 (z < (1 - 1/sqrt 2) / 2)
@@ -286,5 +426,7 @@ def main():
 if __name__ == "__main__":
     if sys.argv[1:] == ["--arc-sine-root"]:
         arc_sine_root_header()
+    elif sys.argv[1:] == ["arc-tangent"]:
+        arc_tangent_tables()
     else:
         main()

@@ -11,12 +11,14 @@
 // 3. The exact quotient's path, in the first octant when q < 2^-63: there
 //    atan(q) lies so close below q that the bits of q decide the rounding
 //    (accurate.cpp), subnormal results included.
-// 4. Fast path: the table point c nearest q (9 significant bits), t = (n -
-//    c m) / (m + c n) in double-double, a short series of atan t, atan c
-//    from the table and the base added, all in double-double; kept when
-//    its proven error bound (relative 2^-69.99, tested as 2^-69) cannot
-//    change the rounding. arcTangent has one of its own below 16, with the
-//    table point c nearest x itself (fast_path.h, fastArcTangent).
+// 4. Fast path: one division qh = n / m, its low part from the exact
+//    remainder times 1 / m (computed beside it), the Taylor row of atan at
+//    the point j / 256 nearest qh, and the signed base of the octant added,
+//    in double-double; kept when its proven error bound (relative 2^-67.41
+//    in the first octant, 2^-70.04 elsewhere, tested as 2^-67 and 2^-69)
+//    cannot change the rounding. arcTangent has one of its own below 16,
+//    with the table point c nearest x itself, t = (|x| - c) / (1 + |x| c)
+//    and a short series (fast_path.h, fastArcTangent).
 // 5. Accurate path (accurate.cpp): the same reduction with exact integers
 //    and the series in fixed point at 256, 512 and then 1024 bits, with an
 //    error counted in units of the last bit and an exact rounding test.

@@ -13,6 +13,7 @@
 #include "geometry/detail/square_root.h"
 #include "inverse_trigonometry/arc_sine_tables.h"
 #include "inverse_trigonometry/arc_tangent.h"
+#include "inverse_trigonometry/arc_tangent_tables.h"
 #include "inverse_trigonometry/tables.h"
 #include "trigonometry/arithmetic.h"
 #include "trigonometry/fast_path.h"
@@ -23,7 +24,6 @@ namespace inverse_trigonometry {
 using detail::bitsOf;
 using detail::exponentField;
 using detail::magnitude;
-using detail::powerOfTwo;
 
 constexpr double kLargest = 0x1.fffffffffffffp1023;
 
@@ -72,11 +72,32 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Octant octantOf(double y, double x)
 enum class Fast { kApproximated, kExactQuotient, kAccurate };
 
 // atan c + atan t = vh + vl for t = th + tl, |t| <= 2^-8.999 and |tl| <=
-// 6 u |th|, with atan c = row[0] + row[1] from a table: the series atan t =
-// th + th P + tl (1 - th^2), P = z (S0 + z (S1 + z S2)), z = th^2, and the
-// table's sum, whose error is counted in fastMagnitude (below) in units of
-// |t|: th + small within 2^-70.04 |t| of atan t, the sum's two roundings
-// below 2^-72.56 |t| each (and 2^-105 |s|), Fast2Sum exact.
+// 6 u |th|, with atan c = row[0] + row[1] from a table (arcTangent's fast
+// path, fastArcTangent below): the series atan t = th + th P + tl (1 -
+// th^2), P = z (S0 + z (S1 + z S2)), z = th^2, and the table's sum. Its
+// error in units of |t|, u = 2^-53, for t within 17.3 u^2 |t| of the exact
+// t' with |tl| <= 3.02 u |th| (as fastArcTangent's):
+//
+// - atan t = th + th f(th^2) + tl (1 - th^2) + O(tl th^4), f(w) = -w/3 +
+//   w^2/5 - w^3/7 + ...: the terms from t^9/9 on are below 2^-75.1 |t|
+//   (t^8 / 9 <= 2^-71.99 / 9), and tl th^4 below 2^-89 |t|.
+// - S the nearest doubles to -1/3, 1/5, -1/7: |S0 + 1/3| <= 2^-55 (a
+//   relative 0.75 u), the inner roundings of terms below 2^-20.3 and 0.2, so
+//   S0 + ... within 1.751 u of its value, which is at least 0.3333; with z's
+//   and the last rounding, P within 3.752 u |P| <= 2^-70.66 of f(th^2) (|P|
+//   <= 2^-19.57). th P rounds within 2^-72.57 |t|, small = (tl - tl z) + th
+//   P within 2^-72.56 |t| (the rest below 2^-106 |t|). So th + small is
+//   within 2^-70.04 |t| of atan t, and of atan t' with 2^-75.1 |t| and t's
+//   error (2^-101.9 |t|).
+// - With the table's atan c = Ah + Al (2^-106 relative): s + se = Ah + th
+//   exactly (TwoSum), tail = se + (Al + small) in two roundings, below
+//   2^-72.56 |t| each (and 2^-105 |s|); Fast2Sum exact. For c = 0 (row 0:
+//   Ah = Al = 0) vh + vl = th + small exactly.
+//
+// The fused arithmetic fuses the two Horner steps of P and th P + (tl - tl
+// z): each fused a b + c rounds once, within u |a b + c| <= u (|a b| +
+// |c|), where the plain order rounds the product and the sum, so every term
+// above is at most what it was.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE void seriesAndStep(double th, double tl, const double* row, double& vh, double& vl)
 {
@@ -136,134 +157,151 @@ GEOMETRY_DETAIL_ALWAYS_INLINE const double* tablePoint(double v, double& c)
     return tables::kArcTangentPoints[tiny ? 0 : rounded - (bitsOf(0x1p-9) >> 44) + 1];
 }
 
-// The exponents of n and m from their fields (a subnormal's counts as
-// -1023, above its own), and d = en - em: q = n / m < 2^(d + 1) always, and
-// q >= 2^(d - 1) when n is normal.
-//
-// The fast approximation hi + lo of atan2's magnitude, base +- atan(q), for
-// the octant, with two divisions in sequence (the quotient for the table
-// point, then t) and the reciprocal beside the second. Its relative error is
-// below 2^-69.99, with u = 2^-53:
-//
-// - Scaling both by 2^-em (and 2^-100 first above 2^1000) is exact: m comes
-//   into [1, 2) and n, where d >= -80, to at least 2^-81. Below d = -80 (not
-//   the first octant, which the exact quotient's path has taken) n is taken
-//   as 0: atan q < 2^-79 against a result of at least pi/4, a relative
-//   2^-79.6.
-// - The table point c for qh = n / m rounded (tablePoint): atan q = atan c
-//   + atan t with t = (q - c) / (1 + q c) = (n - c m) / (m + c n) exactly,
-//   so qh's rounding only chooses c. For qh in [2^e, 2^(e+1)) (e <= -1, or
-//   qh = 1 = c), |q - c| <= 2^(e - 9) + u q, so |t| <= 2^-9 q (1 + 2^-43),
-//   at most 2^-8.65 of atan q >= pi/4 q; below 2^-9, c = 0 and t = q <=
-//   2^-8.999.
-// - nc = n - c m exactly: c m = p1 + e1 exactly, n - p1 exact (Sterbenz: c
-//   is within 2^-8.99 of q, relatively), and n - c m is a double, so the
-//   subtraction of e1 is exact too: with 2^ec the power of two at or below
-//   c, c is a multiple of 2^(ec - 8), m in [1, 2) of 2^-52 and n (at least
-//   q, so at least 2^(ec - 1)) of 2^(ec - 53), so n - c m is a multiple of
-//   2^(ec - 60) below 2^(ec - 8) (1 + 2^-43) in magnitude. d0 + d1 = m +
-//   p2 exactly (Fast2Sum: p2 = c n rounded, at most m, since c <= 1 and n
-//   <= m), dl = d1 + e2 rounded: |dl| <= 2 u d0 and d0 + dl within 2 u^2 of
-//   D = m + c n, relatively. (For c = 0 all of it is exact: nc = n, d0 = m,
-//   dl = 0.) The products' factors stay above 2^-9 and below 2 (or are 0),
-//   so no half's product comes near 2^-1022.
-// - t = th + tl (reducedQuotient): within 15.2 u^2 |t| of nc / (d0 + dl),
-//   with D's 2 u^2: |t~ - t| <= 17.3 u^2 |t|, |tl| <= 3.02 u |th|.
-// - atan t~ = th + th f(th^2) + tl (1 - th^2) + O(tl th^4), f(w) = -w/3 +
-//   w^2/5 - w^3/7 + ...: the terms from t^9/9 on are below 2^-75.1 |t|
-//   (t^8 / 9 <= 2^-71.99 / 9), and tl th^4 below 2^-89 |t|.
-// - P = z (S0 + z (S1 + z S2)), z = th^2 rounded, S the nearest doubles to
-//   -1/3, 1/5, -1/7: |S0 + 1/3| <= 2^-55 (a relative 0.75 u), the inner
-//   roundings of terms below 2^-20.3 and 0.2, so S0 + ... within 1.751 u of
-//   its value, which is at least 0.3333; with z's and the last rounding,
-//   P within 3.752 u |P| <= 2^-70.66 of f(th^2) (|P| <= 2^-19.57). th P
-//   rounds within 2^-72.57 |t|, small = (tl - tl z) + th P within 2^-72.56
-//   |t| (the rest below 2^-106 |t|). So th + small is within 2^-70.04 |t|
-//   of atan t~, and of atan t with 2^-75.1 |t| and t's error (2^-101.9 |t|).
-// - With the table's atan c = Ah + Al (2^-106 relative): s + se = Ah + th
-//   exactly (TwoSum), tail = se + (Al + small) in two roundings, below
-//   2^-72.56 |t| each (and 2^-105 |s|); Fast2Sum exact. Where c != 0, |t|
-//   is at most 2^-8.65 of atan q, so the sum, 2^-70.04 + 2 * 2^-72.56 +
-//   2^-75.1 of |t|, is below 2^-78 of the result, with the table's and the
-//   sum's 2^-105 below 2^-104; for c = 0 (no table, tail = small) 2^-70.0.
-// - The base B = pi/2 or pi (2^-107 relative) plus or minus v = vh + vl:
-//   TwoSum, then two roundings below 8 u^2 of the result, which is at
-//   least v and B / 2, so v's relative error stays 2^-70.0 of it.
-//
-// The fused arithmetic computes the same exact products (one multiply and
-// one fused multiply-add each; the zero signs they may differ in reach only
-// sums with nonzero terms) and fuses the two Horner steps of P and th P +
-// (tl - tl z): each fused a b + c rounds once, within u |a b + c| <=
-// u (|a b| + |c|), where the plain order rounds the product and the sum, so
-// every term of the proof above is at most what it was.
-//
-// In all, below 2^-69.99: the rounding test uses 2^-69
-// (arc_tangent_paths::kFastErrorBound), the margin covering |hi| in place of
-// the exact magnitude. No operand reaches split's limit of 2^996 (all are
-// below 2), and no product of halves comes near 2^-1022 (the smallest
-// operand is t, at least 2^-81 for c = 0; otherwise at least 2^-130 or 0).
-template <class Arithmetic>
-GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& hi, double& lo)
+// |v| with the sign bit of s, in the bits: no branch on the sign, which
+// random arguments would mispredict (measured faster for arcTangent2;
+// arcTangent's withSign is compiled well as it is).
+GEOMETRY_DETAIL_ALWAYS_INLINE double withSignOf(double v, double s)
 {
-    int em = exponentField(bitsOf(octant.m)) - 1023;
-    const int d = exponentField(bitsOf(octant.n)) - 1023 - em;
-    if (!octant.swapped && !octant.xNegative && d <= -64) {
-        return Fast::kExactQuotient;
-    }
-    if (em < -1000) {
-        return Fast::kAccurate;
-    }
-    // The table point c for q = n / m, from the quotient of the operands as
-    // given, so that the division need not wait for the scaling: it is the
-    // same rounded quotient as the scaled operands' (the exact ratio is the
-    // same and at least 2^-81, a normal number), and below d = -80, where n
-    // is taken as 0 below, q < 2^-79 gives c = 0 either way.
-    double c = 0.0;
-    const double* row = tablePoint(octant.n / octant.m, c);
-    double n = d < -80 ? 0.0 : octant.n;
-    double m = octant.m;
-    if (em > 1000) {
-        n *= 0x1p-100;
-        m *= 0x1p-100;
-        em -= 100;
-    }
-    const double scale = powerOfTwo(-em);
-    n *= scale;
-    m *= scale;
+    return detail::fromBits((bitsOf(v) & ~detail::signBit) | (bitsOf(s) & detail::signBit));
+}
 
-    // t = (n - c m) / (m + c n).
-    double p1 = 0.0;
-    double e1 = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(c), Arithmetic::factor(m), p1, e1);
-    const double nc = (n - p1) - e1;  // n - c m, exactly
-    double p2 = 0.0;
-    double e2 = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(c), Arithmetic::factor(n), p2, e2);
-    double d0 = 0.0;
-    double d1 = 0.0;
-    detail::fastTwoSum(m, p2, d0, d1);
-    double th = 0.0;
-    double tl = 0.0;
-    reducedQuotient<Arithmetic>(nc, d0, d1 + e2, th, tl);
-    double vh = 0.0;
-    double vl = 0.0;
-    seriesAndStep<Arithmetic>(th, tl, row, vh, vl);
-    if (!octant.swapped && !octant.xNegative) {
-        hi = vh;
-        lo = vl;
-        return Fast::kApproximated;
-    }
+// The octants' signed bases sigma B (arc_tangent.h) as hi + lo, by index
+// 2 swapped + (x < 0): 0; -pi; -pi/2; pi/2 (within 2^-107 relatively), each
+// with the rounding test's bound (taylorArcTangent), loaded rather than
+// chosen by a branch.
+constexpr double kArcTangentBases[4][3] = {{0.0, 0.0, arc_tangent_paths::kZeroBaseErrorBound},
+                                           {-tables::kPi, -tables::kPiLow, arc_tangent_paths::kFastErrorBound},
+                                           {-tables::kHalfPi, -tables::kHalfPiLow, arc_tangent_paths::kFastErrorBound},
+                                           {tables::kHalfPi, tables::kHalfPiLow, arc_tangent_paths::kFastErrorBound}};
 
-    // base +- (vh + vl).
-    const bool add = octant.swapped && octant.xNegative;
-    const double baseHigh = octant.swapped ? tables::kHalfPi : tables::kPi;
-    const double baseLow = octant.swapped ? tables::kHalfPiLow : tables::kPiLow;
-    const double sh = add ? vh : -vh;
-    const double sl = add ? vl : -vl;
-    double s2 = 0.0;
-    double e4 = 0.0;
-    detail::twoSum(baseHigh, sh, s2, e4);
-    detail::fastTwoSum(s2, e4 + (baseLow + sl), hi, lo);
+// hi + lo = sigma B + atan q, whose magnitude is B + sigma atan q (sigma =
+// +-1; the sign of hi is sigma's), for q = qh + delta in [0, 1], |delta| <=
+// u q (u = 2^-53) and ql within 3 u |delta| of delta, with sigma B and its
+// low part from base (kArcTangentBases); the result is the bound for the
+// rounding test there: arc_tangent_paths::kZeroBaseErrorBound for B = 0,
+// kFastErrorBound otherwise. Every term of atan q keeps its sign, so no
+// product by sigma waits on the path.
+//
+// From the Taylor row of the point c = j / 256 nearest qh (tables::
+// kArcTangentTaylor, arc_tangent_tables.h), with no division:
+//
+// - j = round(256 qh), ties to even (256 qh + 1.5 2^52 rounds to an integer:
+//   its last bits are j <= 256; the product by 256 is exact, so the plain
+//   order rounds the same once), and d = qh - c exactly: for j >= 1, qh >=
+//   2^-9, so the gap of qh divides 2^-8 and with it c, and |d| <= 2^-9 is
+//   below 2^53 of those gaps; for j = 0, c = 0 and d = qh. (The product
+//   (j) 2^-8 in d's multiply-add is exact, so the plain order rounds once
+//   too.)
+// - atan q = atan qh + delta atan'(qh) + E2, |E2| <= delta^2 / 3, and atan
+//   qh = A0 + A1 d + d^2 Q(d) + R, Q = A2 + ... + A8 d^6: p + e = A1h d
+//   exactly (the fused product, or Dekker's: A1h <= 1 and |d| <= 2^-9, and
+//   |d| >= 2^-82 or 0, far from split's limit and from underflow), Q by
+//   Horner's scheme in d2 = d^2 rounded (pairs in d), slope = A1h + d (2 A2
+//   + d (3 A3)) for atan'(qh), low = (A1l d + e) + ql slope, and tail = d2 Q
+//   + (r1 + low), where low also takes (t1 + sigma Bl) + A0l (below). The
+//   generator (tools/generate_inverse_trigonometry_tables.py,
+//   arc_tangent_row_bounds) bounds, row by row with
+//   |d| at 2^-9 and |delta| at u (c + 2^-9), the distance of r0 + tail from
+//   sigma B + atan q (the truncation after d^8, the stored coefficients'
+//   errors, delta's terms, B's 2^-107 and every rounding of the plain order,
+//   which the fused one, rounding fewer times, stays within; r1 and t1
+//   below u |r0| and u |t0|) by 2^-67.41 of it for B = 0 and 2^-70.05
+//   otherwise, and |tail| by 2^-16.78 and 2^-19.59 of it.
+// - sigma Bh + A0h = t0 + t1 by Fast2Sum, exact: |Bh| >= pi/2 > A0h, or
+//   Bh = 0. t0 + p = r0 + r1 by Fast2Sum, exact: |p| <= A1h 2^-9 <= 2^-9,
+//   and |t0| >= pi/4 where B != 0; for B = 0, t0 = A0h with A0h >=
+//   atan 2^-8 > 2^-9 for j >= 1, and t0 = 0 for j = 0. r0 + tail = hi + lo
+//   by Fast2Sum, exact: |tail| is below 2^-10 of |r0| (the generator checks
+//   it), so hi + lo is within the bound of the value.
+//
+// The rounding test's bounds, 2^-67 and 2^-69, leave the margin for |hi| in
+// place of the exact magnitude.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, const double* base, double& hi, double& lo)
+{
+    const double shifted = Arithmetic::multiplyAdd(qh, 256.0, 0x1.8p52);  // 1.5 2^52 + j, j = round(256 qh)
+    const double* row = tables::kArcTangentTaylor[bitsOf(shifted) & 0x1ffU];
+    const double d = Arithmetic::multiplyAdd(shifted - 0x1.8p52, -0x1p-8, qh);
+    double p = 0.0;
+    double e = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(d), p, e);
+    const double d2 = d * d;
+    const double q01 = Arithmetic::multiplyAdd(d, row[5], row[4]);
+    const double q23 = Arithmetic::multiplyAdd(d, row[7], row[6]);
+    const double q45 = Arithmetic::multiplyAdd(d, row[9], row[8]);
+    const double q =
+        Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, row[10], q45), q23), q01);
+    const double slope = Arithmetic::multiplyAdd(d, Arithmetic::multiplyAdd(d, 3.0 * row[5], 2.0 * row[4]), row[2]);
+    double t0 = 0.0;
+    double t1 = 0.0;
+    detail::fastTwoSum(base[0], row[0], t0, t1);
+    const double low = (Arithmetic::multiplyAdd(row[3], d, e) + ql * slope) + ((t1 + base[1]) + row[1]);
+    double r0 = 0.0;
+    double r1 = 0.0;
+    detail::fastTwoSum(t0, p, r0, r1);
+    detail::fastTwoSum(r0, Arithmetic::multiplyAdd(d2, q, r1 + low), hi, lo);
+    return base[2];
+}
+
+// The fast approximation hi + lo of atan2's magnitude, B + sigma atan q for
+// the octant (arc_tangent.h), q = n / m, with one division and the
+// reciprocal beside it; bound is the rounding test's. Where the fast path
+// declines: the exact quotient's path (the first octant, exponents 64 or
+// more apart) and m below 2^-1000 (the accurate path).
+//
+// - n = min(|y|, |x|) and m = max by their bits (which order as the values),
+//   without a branch: the octant of random arguments is random.
+// - Exponents d = en - em from the fields (a subnormal's counts as -1023):
+//   q = n / m < 2^(d + 1) always, and q >= 2^(d - 1) when n is normal. Below
+//   d = -80 (not the first octant, which the exact quotient's path has
+//   taken) n is taken as 0: atan q < 2^-79 against a result of at least
+//   pi/2, a relative 2^-79.6: with the generator's 2^-70.05, 2^-70.04.
+// - Outside [2^-800, 2^995), both are scaled by 2^600 (m from 2^-1000) or
+//   2^-200, exactly: scaled up, any double is exact; scaled down, n could
+//   lose bits only below 2^-822, where q < 2^-1617 and n is already 0.
+// - qh = n / m rounded, and delta = q - qh = rho / m with rho = n - qh m, a
+//   double (quotientRemainder): its exponent is at least eq + em - 104 >
+//   -1074, with n = 0 or: unscaled, m >= 2^-800 and n normal (a subnormal
+//   n gives d < -80), so q >= 2^-81 and -81 - 800 - 104 > -1074; scaled up,
+//   m >= 2^-400 and q >= 2^-1074 / 2^-800. |delta| <= u q, and ql = rho (1
+//   / m), the reciprocal rounded beside qh: within (2 + u) u |delta| of
+//   delta. 1 / m is normal (m < 2^995).
+// - The base and sigma: 0 and +1 for |y| <= |x|, x > 0; pi/2 and -1 for
+//   |y| > |x|, x > 0; pi/2 and +1 for |y| > |x|, x < 0; pi and -1 for |y|
+//   <= |x|, x < 0 (taylorArcTangent). hi + lo is sigma times the magnitude.
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(double y, double x, double& hi, double& lo, double& bound)
+{
+    const std::uint64_t yBits = bitsOf(y) & ~detail::signBit;
+    const std::uint64_t xBits = bitsOf(x) & ~detail::signBit;
+    const bool swapped = yBits > xBits;
+    const bool xNegative = signBit(x);
+    const std::uint64_t nBits = swapped ? xBits : yBits;
+    const std::uint64_t mBits = swapped ? yBits : xBits;
+    double n = detail::fromBits(nBits);
+    double m = detail::fromBits(mBits);
+    const int d = exponentField(nBits) - exponentField(mBits);
+    if (d <= -64) {
+        if (!swapped && !xNegative) {
+            return Fast::kExactQuotient;
+        }
+        n = d < -80 ? 0.0 : n;
+    }
+    const std::uint64_t lowest = bitsOf(0x1p-800);
+    if (mBits - lowest >= bitsOf(0x1p995) - lowest) {
+        if (mBits < bitsOf(0x1p-1000)) {
+            return Fast::kAccurate;
+        }
+        const double scale = mBits < lowest ? 0x1p600 : 0x1p-200;
+        n *= scale;
+        m *= scale;
+    }
+    const double qh = n / m;
+    const double inverse = 1.0 / m;  // beside qh, not after it
+    const double ql = quotientRemainder<Arithmetic>(n, qh, m) * inverse;
+    // The signed base's row in integers, not by a branch.
+    const std::uint64_t row = (swapped ? 2U : 0U) + (bitsOf(x) >> 63);
+    bound = taylorArcTangent<Arithmetic>(qh, ql, kArcTangentBases[row], hi, lo);
     return Fast::kApproximated;
 }
 
@@ -286,15 +324,14 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(const Octant& octant, double& h
 // - t = th + tl (reducedQuotient; |n| >= ulp|x| >= 2^-79 or n = 0): within
 //   15.2 u^2 |t| of n / (d0 + dl), so within 17.3 u^2 |t| of t, and |tl| <=
 //   3.02 u |th|; for c = 0, t = |x| exactly (th = |x|, tl = 0).
-// - The series and the table's sum (seriesAndStep) as counted in
-//   fastMagnitude, in units of |t|: for c = 0 (no table) the bound there
-//   for c = 0, 2^-70.0 of the result; elsewhere (2^-70.04 + 2 * 2^-72.56 +
+// - The series and the table's sum (seriesAndStep), in units of |t|: for c
+//   = 0 (no table, atan |x| >= (1 - 2^-18) |x| and t = |x|) 2^-70.04 +
+//   2^-75.1, so 2^-69.99 of the result; elsewhere (2^-70.04 + 2 * 2^-72.56 +
 //   2^-75.1) |t| plus t's own error and the table's 2^-106 and 2^-105, with
 //   |t| at most 2^-8.65 of the result: below 2^-77.
 //
-// The fused arithmetic: the same exact products, and seriesAndStep's
-// fused steps as in fastMagnitude. The rounding test uses kFastErrorBound,
-// 2^-69.
+// The fused arithmetic: the same exact products, and seriesAndStep's fused
+// steps. The rounding test uses kFastErrorBound, 2^-69.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent(double x, double& hi, double& lo)
 {
@@ -329,7 +366,26 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent2With(double y, double x, doubl
     if (directValue(y, x, result)) {
         return false;
     }
-    return fastMagnitude<Arithmetic>(octantOf(y, x), hi, lo) == Fast::kApproximated;
+    double bound = 0.0;
+    if (fastMagnitude<Arithmetic>(y, x, hi, lo, bound) != Fast::kApproximated) {
+        return false;
+    }
+    if (signBit(hi)) {  // sigma B + atan q: the magnitude is its negation
+        hi = -hi;
+        lo = -lo;
+    }
+    return true;
+}
+
+// True when y or x is a zero, an infinity or NaN (directValue's cases), in
+// one unsigned comparison of the larger of the magnitudes' bits less one:
+// they wrap around for a zero, and lie at or above the largest double's
+// for the others.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool zeroOrNotFinite(double y, double x)
+{
+    const std::uint64_t a = (bitsOf(y) & ~detail::signBit) - 1U;
+    const std::uint64_t b = (bitsOf(x) & ~detail::signBit) - 1U;
+    return (a > b ? a : b) >= bitsOf(kLargest);
 }
 
 // arcTangent2 and the path that gave it.
@@ -337,26 +393,25 @@ template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangent2With(double y, double x, int& path)
 {
     double result = 0.0;
-    if (directValue(y, x, result)) {
+    if (zeroOrNotFinite(y, x) && directValue(y, x, result)) {
         path = arc_tangent_paths::kDirect;
         return result;
     }
-    const Octant octant = octantOf(y, x);
-    const bool negative = signBit(y);
     double hi = 0.0;
     double lo = 0.0;
-    const Fast fast = fastMagnitude<Arithmetic>(octant, hi, lo);
+    double bound = 0.0;
+    const Fast fast = fastMagnitude<Arithmetic>(y, x, hi, lo, bound);
+    if (fast == Fast::kApproximated && trigonometry::roundingIsSettledWithin(hi, lo, bound)) {
+        path = arc_tangent_paths::kFast;
+        return withSignOf(hi, y);
+    }
+    const Octant octant = octantOf(y, x);
     if (fast == Fast::kExactQuotient) {
         path = arc_tangent_paths::kExactQuotient;
-        return withSign(arcTangentOfTinyQuotient(octant.n, octant.m), negative);
-    }
-    if (fast == Fast::kApproximated &&
-        trigonometry::roundingIsSettledWithin(hi, lo, arc_tangent_paths::kFastErrorBound)) {
-        path = arc_tangent_paths::kFast;
-        return withSign(hi, negative);
+        return withSign(arcTangentOfTinyQuotient(octant.n, octant.m), signBit(y));
     }
     path = arc_tangent_paths::kAccurate + accurateValue(octant, result);
-    return withSign(result, negative);
+    return withSign(result, signBit(y));
 }
 
 // arcTangent and the path that gave it: x itself below 2^-27 (the public
