@@ -444,14 +444,14 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double rootRemainder(double z, double r)
 //   is pi/2 -+ V >= pi/4 - 2^-53 and V <= pi/4 + 2^-53), so the result is
 //   within 2^-69.94 + 2^-71.65 + 2^-102 <= 2^-69.55 of |hi + lo|. The
 //   rounding test uses kFastErrorBound, 2^-69.
-template <class Arithmetic, bool kBased>
-GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, double baseHigh, double baseLow, bool subtract, double& hi,
-                                                 double& lo)
+template <class Arithmetic, bool kCosine>
+GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, bool negative, double& hi, double& lo)
 {
     // 512 a is exact, so the fused and the plain multiply-add round the same
     // sum once; so is j 2^-9 and d = a - j 2^-9.
-    const double shifted = Arithmetic::multiplyAdd(a, 512.0, 0x1.8p52);            // 1.5 2^52 + j, j = round(512 a)
-    const double* row = tables::kArcSineTaylor[detail::bitsOf(shifted) & 0x1ffU];  // j <= 362
+    const double shifted = Arithmetic::multiplyAdd(a, 512.0, 0x1.8p52);  // 1.5 2^52 + j, j = round(512 a)
+    const std::uint64_t j = detail::bitsOf(shifted) & 0x1ffU;            // j <= 362
+    const double* row = tables::kArcSineTaylor[j];
     const double d = Arithmetic::multiplyAdd(shifted - 0x1.8p52, -0x1p-9, a);
     double p = 0.0;
     double e = 0.0;
@@ -464,24 +464,20 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, double baseHigh, doub
     const double q =
         Arithmetic::multiplyAdd(d4, Arithmetic::multiplyAdd(d2, row[10], q45), Arithmetic::multiplyAdd(d2, q23, q01));
     double tail = Arithmetic::multiplyAdd(d2, q, Arithmetic::multiplyAdd(row[3], d, e));
-    double angleHigh = row[0];
-    double angleLow = row[1];
-    if (subtract) {
-        angleHigh = -angleHigh;
-        angleLow = -angleLow;
-        p = -p;
-        tail = -tail;
-    }
-    double t0 = angleHigh;  // T = 0 where kBased is false
-    double t1 = angleLow;
-    if (kBased) {
-        detail::fastTwoSum(baseHigh, angleHigh, t0, t1);
-        t1 += baseLow + angleLow;
+    // T + g A0 from the row's base (arcCosine: pi/2 - A0 for x > 0, pi/2 +
+    // A0 for x < 0) or A0 itself (arcSine).
+    const double* base = row;
+    if (kCosine) {
+        base = tables::kArcCosineBases[j] + (negative ? 2 : 0);
+        if (!negative) {
+            p = -p;
+            tail = -tail;
+        }
     }
     double r0 = 0.0;
     double r1 = 0.0;
-    detail::fastTwoSum(t0, p, r0, r1);
-    detail::fastTwoSum(r0, r1 + (t1 + tail), hi, lo);
+    detail::fastTwoSum(base[0], p, r0, r1);
+    detail::fastTwoSum(r0, r1 + (base[1] + tail), hi, lo);
 }
 
 // rootArcSine: T + g 2 V for |x| > K, scale = 2 g, V = asin sqrt z, z = (1
@@ -586,9 +582,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
     const bool negative = signBit(x);
     if (ax <= 0x1.6a09e667f3bcdp-1) {  // K, the double nearest 1/sqrt 2
         if (cosine) {
-            taylorArcSine<Arithmetic, true>(ax, tables::kHalfPi, tables::kHalfPiLow, !negative, hi, lo);
+            taylorArcSine<Arithmetic, true>(ax, negative, hi, lo);
         } else {
-            taylorArcSine<Arithmetic, false>(ax, 0.0, 0.0, false, hi, lo);
+            taylorArcSine<Arithmetic, false>(ax, negative, hi, lo);
         }
         return true;
     }
