@@ -526,7 +526,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, bool negative, double
 // The fused arithmetic computes the same exact products and rounds each
 // multiply-add once where the plain order rounds twice, within u (|a b| +
 // |c|): every term above is at most what it was.
-template <class Arithmetic>
+template <class Arithmetic, bool kBased>
 GEOMETRY_DETAIL_ALWAYS_INLINE void rootArcSine(double z, double baseHigh, double baseLow, double scale, double& hi,
                                                double& lo)
 {
@@ -555,6 +555,11 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void rootArcSine(double z, double baseHigh, double
     double v0 = 0.0;
     double v1 = 0.0;
     Arithmetic::exactProduct(Arithmetic::factor(sh), Arithmetic::factor(w0), v0, v1);
+    if (!kBased) {  // T = 0: r0 = scale v0 and r1 = 0
+        const double early = scale * Arithmetic::multiplyAdd(sl, w0, v1);
+        detail::fastTwoSum(scale * v0, Arithmetic::multiplyAdd(scale * sh, wl, early), hi, lo);
+        return;
+    }
     double r0 = 0.0;
     double r1 = 0.0;
     detail::fastTwoSum(baseHigh, scale * v0, r0, r1);
@@ -589,11 +594,12 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
         return true;
     }
     const double z = Arithmetic::multiplyAdd(ax, -0.5, 0.5);  // (1 - |x|) / 2, exact
-    if (cosine) {
-        rootArcSine<Arithmetic>(z, negative ? tables::kPi : 0.0, negative ? tables::kPiLow : 0.0, negative ? -2.0 : 2.0,
-                                hi, lo);
+    if (!cosine) {
+        rootArcSine<Arithmetic, true>(z, tables::kHalfPi, tables::kHalfPiLow, -2.0, hi, lo);
+    } else if (negative) {
+        rootArcSine<Arithmetic, true>(z, tables::kPi, tables::kPiLow, -2.0, hi, lo);
     } else {
-        rootArcSine<Arithmetic>(z, tables::kHalfPi, tables::kHalfPiLow, -2.0, hi, lo);
+        rootArcSine<Arithmetic, false>(z, 0.0, 0.0, 2.0, hi, lo);
     }
     return true;
 }
