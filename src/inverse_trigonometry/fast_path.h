@@ -462,10 +462,13 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double rootRemainder(double z, double r)
 // V or pi - 2 V (x > K or x < -K) with V = asin sqrt z = sqrt(z) F(z), z =
 // (1 - |x|) / 2, from a row of F (rootArcSine).
 //
-// taylorArcSine: T + g V for |x| <= K, a = |x|, with a base T of 0 (arcSine:
-// g = 1, the caller puts the sign back) or pi/2 (arcCosine, g = -+1), from
-// the Taylor row of the point c = j / 512 nearest a (j <= 362; tables.h,
-// kArcSineTaylor). Error, relative, u = 2^-53:
+// taylorArcSine: V for |x| <= K (arcSine, the caller puts the sign back),
+// or B + g (V - A0) (arcCosine, g = -+1 the opposite of x's sign) with B =
+// pi/2 + g A0 from the base table (arc_sine_tables.h, kArcCosineBases: row
+// j holds pi/2 - A0 and pi/2 + A0 as hi + lo, within 2^-106 of
+// themselves), a = |x|, from the Taylor row of the point c = j / 512
+// nearest a (j <= 362; tables.h, kArcSineTaylor), A0 = asin c. Error,
+// relative, u = 2^-53:
 //
 // - j = round(512 a) (ties to even: 512 a + 1.5 2^52 rounds to an integer,
 //   its last bits j; 512 a is exact, so the multiply-add rounds once in
@@ -486,27 +489,29 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double rootRemainder(double z, double r)
 //   it, and |tail| by 2^-19.65 of it. On row 0 with an arcCosine's tiny |x|
 //   the terms of degree 3 and up may underflow: absolute errors below
 //   2^-1070, nothing against a result near pi/2.
-// - T + g A0h = t0 + t1 by Fast2Sum, exact: T = pi/2 > A0h (A0h <= asin(362
-//   / 512) < 0.7854), or T = 0 (Fast2Sum(0, b) gives b and 0, and t1 = A0l).
-//   t1 + (Tl + g A0l) in two roundings of terms below 2 u (T + A0) <= 6 u of
-//   the result (at least pi/4 where T != 0; for T = 0 it is A0l exactly):
-//   2^-103. Then t0 + g p = r0 + r1 by Fast2Sum, exact: |p| <= A1h 2^-10 (1
-//   + u) < 2^-9 (A1h <= 1.4142), below t0 >= 0.785 where T = pi/2 and below
-//   A0h >= c >= 2^-9 where T = 0 and j >= 1; for T = 0 and j = 0, t0 = 0. lo
-//   = r1 + (t1 + g tail) in two roundings below 2 u |tail| + 4 u^2 |result|:
-//   2^-71.65 V + 2^-104. Fast2Sum exact (|r0| is far above the rest).
+// - arcSine: B = A0h + A0l from the row (the generator's bound counts its
+//   error). arcCosine: B = Bh + Bl from the base table, so the row's A0h +
+//   A0l is not used: with exact A0 the bound above holds (its term for the
+//   stored A0 is dropped), and |B - Bh - Bl| <= 2^-106 B <= 2^-104.4 of the
+//   result (B <= 2.36, the result at least pi/4 - 2^-53).
+// - Bh + g p = r0 + r1 by Fast2Sum, exact: |p| <= A1h 2^-10 (1 + u) < 2^-9
+//   (A1h <= 1.4142), below Bh >= 0.785 (arcCosine: pi/2 - asin(362 / 512))
+//   and below A0h >= c >= 2^-9 where j >= 1 (arcSine); for j = 0, A0h = 0.
+//   lo = r1 + (Bl + g tail) in two roundings below 2 u |tail| + 4 u^2
+//   |result| (|r1|, |Bl| <= u of the result): 2^-71.65 V + 2^-104. Fast2Sum
+//   exact (|r0| is far above the rest).
 // - V is at most the result (1.0001 of it for arcCosine, where the result
 //   is pi/2 -+ V >= pi/4 - 2^-53 and V <= pi/4 + 2^-53), so the result is
-//   within 2^-69.94 + 2^-71.65 + 2^-102 <= 2^-69.55 of |hi + lo|. The
-//   rounding test uses kFastErrorBound, 2^-69.
-template <class Arithmetic, bool kBased>
-GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, double baseHigh, double baseLow, bool subtract, double& hi,
-                                                 double& lo)
+//   within 2^-69.94 + 2^-71.65 + 2^-104.4 + 2^-104 <= 2^-69.55 of |hi +
+//   lo|. The rounding test uses kFastErrorBound, 2^-69.
+template <class Arithmetic, bool kCosine>
+GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, bool negative, double& hi, double& lo)
 {
     // 512 a is exact, so the fused and the plain multiply-add round the same
     // sum once; so is j 2^-9 and d = a - j 2^-9.
-    const double shifted = Arithmetic::multiplyAdd(a, 512.0, 0x1.8p52);            // 1.5 2^52 + j, j = round(512 a)
-    const double* row = tables::kArcSineTaylor[detail::bitsOf(shifted) & 0x1ffU];  // j <= 362
+    const double shifted = Arithmetic::multiplyAdd(a, 512.0, 0x1.8p52);  // 1.5 2^52 + j, j = round(512 a)
+    const std::uint64_t j = detail::bitsOf(shifted) & 0x1ffU;            // j <= 362
+    const double* row = tables::kArcSineTaylor[j];
     const double d = Arithmetic::multiplyAdd(shifted - 0x1.8p52, -0x1p-9, a);
     double p = 0.0;
     double e = 0.0;
@@ -519,24 +524,21 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, double baseHigh, doub
     const double q =
         Arithmetic::multiplyAdd(d4, Arithmetic::multiplyAdd(d2, row[10], q45), Arithmetic::multiplyAdd(d2, q23, q01));
     double tail = Arithmetic::multiplyAdd(d2, q, Arithmetic::multiplyAdd(row[3], d, e));
-    double angleHigh = row[0];
-    double angleLow = row[1];
-    if (subtract) {
-        angleHigh = -angleHigh;
-        angleLow = -angleLow;
-        p = -p;
-        tail = -tail;
-    }
-    double t0 = angleHigh;  // T = 0 where kBased is false
-    double t1 = angleLow;
-    if (kBased) {
-        detail::fastTwoSum(baseHigh, angleHigh, t0, t1);
-        t1 += baseLow + angleLow;
+    // B from the base table (arcCosine: pi/2 - A0 for x > 0, pi/2 + A0 for
+    // x < 0) or A0 itself (arcSine); the branch on the sign measured faster
+    // than multiplying d by g.
+    const double* base = row;
+    if (kCosine) {
+        base = tables::kArcCosineBases[j] + (negative ? 2 : 0);
+        if (!negative) {
+            p = -p;
+            tail = -tail;
+        }
     }
     double r0 = 0.0;
     double r1 = 0.0;
-    detail::fastTwoSum(t0, p, r0, r1);
-    detail::fastTwoSum(r0, r1 + (t1 + tail), hi, lo);
+    detail::fastTwoSum(base[0], p, r0, r1);
+    detail::fastTwoSum(r0, r1 + (base[1] + tail), hi, lo);
 }
 
 // rootArcSine: T + g 2 V for |x| > K, scale = 2 g, V = asin sqrt z, z = (1
@@ -571,9 +573,11 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, double baseHigh, doub
 //   fused product, or Dekker's: sh >= 2^-27 and w0 >= 1, far from
 //   underflow); sl wl, left out, is below 1.0001 u sh 2^-23.32 F: 2^-76.3 V.
 // - T + scale v0 = r0 + r1 by Fast2Sum, exact: |scale v0| <= 2 V (1 + 2^-50)
-//   < 0.7854 against pi/2 or pi, or T = 0. early = r1 + (Tl + scale (sl w0
-//   + v1)): its roundings, of terms below u of the result and 2.0002 u V,
-//   below 2^-103 of the result each (three at most). lo = scale sh wl +
+//   < 0.7854 against pi/2 or pi, or T = 0, where the sums with T and Tl
+//   are left out (kBased false: Fast2Sum(0, b) is b and 0, the same bits).
+//   early = r1 + (Tl + scale (sl w0 + v1)): its roundings, of terms below u
+//   of the result and 2.0002 u V, below 2^-103 of the result each (three at
+//   most). lo = scale sh wl +
 //   early in one fused or two plain roundings: below 2 u sh |wl| <= 2^-75.32
 //   (2 V) and u |lo| <= 2^-76.3 of the result. Fast2Sum exact (|r0| is far
 //   above the rest).
@@ -585,7 +589,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, double baseHigh, doub
 // The fused arithmetic computes the same exact products and rounds each
 // multiply-add once where the plain order rounds twice, within u (|a b| +
 // |c|): every term above is at most what it was.
-template <class Arithmetic>
+template <class Arithmetic, bool kBased>
 GEOMETRY_DETAIL_ALWAYS_INLINE void rootArcSine(double z, double baseHigh, double baseLow, double scale, double& hi,
                                                double& lo)
 {
@@ -614,6 +618,11 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void rootArcSine(double z, double baseHigh, double
     double v0 = 0.0;
     double v1 = 0.0;
     Arithmetic::exactProduct(Arithmetic::factor(sh), Arithmetic::factor(w0), v0, v1);
+    if (!kBased) {  // T = 0: r0 = scale v0 and r1 = 0
+        const double early = scale * Arithmetic::multiplyAdd(sl, w0, v1);
+        detail::fastTwoSum(scale * v0, Arithmetic::multiplyAdd(scale * sh, wl, early), hi, lo);
+        return;
+    }
     double r0 = 0.0;
     double r1 = 0.0;
     detail::fastTwoSum(baseHigh, scale * v0, r0, r1);
@@ -641,18 +650,19 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
     const bool negative = signBit(x);
     if (ax <= 0x1.6a09e667f3bcdp-1) {  // K, the double nearest 1/sqrt 2
         if (cosine) {
-            taylorArcSine<Arithmetic, true>(ax, tables::kHalfPi, tables::kHalfPiLow, !negative, hi, lo);
+            taylorArcSine<Arithmetic, true>(ax, negative, hi, lo);
         } else {
-            taylorArcSine<Arithmetic, false>(ax, 0.0, 0.0, false, hi, lo);
+            taylorArcSine<Arithmetic, false>(ax, negative, hi, lo);
         }
         return true;
     }
     const double z = Arithmetic::multiplyAdd(ax, -0.5, 0.5);  // (1 - |x|) / 2, exact
-    if (cosine) {
-        rootArcSine<Arithmetic>(z, negative ? tables::kPi : 0.0, negative ? tables::kPiLow : 0.0, negative ? -2.0 : 2.0,
-                                hi, lo);
+    if (!cosine) {
+        rootArcSine<Arithmetic, true>(z, tables::kHalfPi, tables::kHalfPiLow, -2.0, hi, lo);
+    } else if (negative) {
+        rootArcSine<Arithmetic, true>(z, tables::kPi, tables::kPiLow, -2.0, hi, lo);
     } else {
-        rootArcSine<Arithmetic>(z, tables::kHalfPi, tables::kHalfPiLow, -2.0, hi, lo);
+        rootArcSine<Arithmetic, false>(z, 0.0, 0.0, 2.0, hi, lo);
     }
     return true;
 }

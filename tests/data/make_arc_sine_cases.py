@@ -78,6 +78,17 @@ def hard_cosine(rng, count):
     return xs
 
 
+def every_row():
+    """One |x| inside each row of the fast path, x and -x: a fault in any
+    row's coefficients or in arcCosine's bases moves that row's results."""
+    rng = random.Random(512)
+    limit = 0.7071067811865476  # K, the double nearest 1/sqrt 2 (above it)
+    magnitudes = [rng.uniform(max(j - 0.5, 0) / 512, min((j + 0.5) / 512, limit)) for j in range(363)]
+    magnitudes += [1 - 2 * rng.uniform(max(k - 0.5, 2.0 ** -20) / 512, (k + 0.5) / 512) for k in range(75)]
+    magnitudes += [1 - 2 * rng.uniform(74.5 / 512, (1 - limit) / 2 - 2.0 ** -20)]  # row 75
+    return [s * v for v in magnitudes for s in (1, -1)]
+
+
 def main():
     rng = random.Random(3737)
     inf = float("inf")
@@ -102,6 +113,8 @@ def main():
          [s * t for s in (1, -1)
           for v in [(j + 0.5) / 512 for j in (0, 1, 180, 361)] + [1 - (2 * k + 1) / 512 for k in (0, 1, 37, 74)]
           for t in (v, math.nextafter(v, 0), math.nextafter(v, 1))]),
+        ("every row in both signs: |x| at random in each Taylor row of asin (|x - j / 512| < 2^-10, |x| <= 1/sqrt 2)"
+         " and in each row in z ((1 - |x|) / 2 within 2^-10 of k / 512, |x| > 1/sqrt 2)", every_row()),
     ]
 
     def literal(v):
