@@ -159,15 +159,15 @@ def arc_tangent_row_bounds(j, coefficients, stored, based):
     product_low = Bound(abs(a1l), 0) * d + Bound(U * a1h * r, 0)
     product_low.error += abs(coefficients[1] - a1h - a1l) * r
     # atan q = atan qh + delta atan'(qh) + E2, |E2| <= delta^2 / 3 (|atan''| / 2
-    # <= 0.33); delta atan'(qh) as ql A1h + (ql d) (2 A2 + d (3 A3)), for
-    # atan'(qh) = sum k A_k d^(k-1), the terms from k = 4 on below rho^3 / ((1 -
-    # rho) sqrt(1 + c^2)), times |ql| <= (1 + 3 u) delta.
+    # <= 0.33); delta atan'(qh) as ql A1h + (ql d) (2 A2), for atan'(qh) = sum
+    # k A_k d^(k-1): 2 A2 (exact, twice the stored A2) stands for 2 A2 + 3 A3
+    # d, off by at most 3 |A3| |d|, and the terms from k = 4 on are below
+    # rho^3 / ((1 - rho) sqrt(1 + c^2)), times |ql| <= (1 + 3 u) delta.
     q_largest = min(c + r, mpmath.mpf(1)) * (1 + 2 * U)
     delta = U * q_largest
-    three_a3 = Bound(3 * abs(coefficients[3]), 3 * abs(s[5] - coefficients[3]) + U * 3 * abs(s[5]))
-    two_a2 = Bound(2 * abs(coefficients[2]), 2 * abs(s[4] - coefficients[2]))
+    slope_d = Bound(2 * abs(coefficients[2]), 2 * abs(s[4] - coefficients[2]) + 3 * abs(coefficients[3]) * r)
     ql = Bound(delta, 3 * U * delta)
-    correction = ql * Bound(abs(a1h), abs(coefficients[1] - a1h)) + (ql * d) * (d * three_a3 + two_a2)
+    correction = ql * Bound(abs(a1h), abs(coefficients[1] - a1h)) + (ql * d) * slope_d
     correction.error += (1 + 3 * U) * delta * rho ** 3 / ((1 - rho) * mpmath.sqrt(1 + c * c))
     correction.error += delta ** 2 / 3
     low = product_low + correction

@@ -197,17 +197,19 @@ constexpr double kArcTangentBases[4][3] = {{0.0, 0.0, arc_tangent_paths::kZeroBa
 //   exactly (the fused product, or Dekker's: A1h <= 1 and |d| <= 2^-9, and
 //   |d| >= 2^-82 or 0, far from split's limit and from underflow), Q by
 //   Horner's scheme in d2 = d^2 rounded (pairs in d), delta atan'(qh) as
-//   correction = ql A1h + (ql d) (2 A2 + d (3 A3)) (ql d taken before the
-//   row arrives), low = ((A1l d + e) + correction) + (r1 + (t1 + (sigma Bl +
+//   correction = ql A1h + (ql d) 2 A2 (ql d taken before the row arrives;
+//   the dropped delta 3 A3 d^2 and the rest of atan'(qh) counted in the
+//   bound below), low = ((A1l d + e) + correction) + (r1 + (t1 + (sigma Bl +
 //   A0l))) with t1 and r1 from the Fast2Sums below, and tail = d2 Q + low:
 //   the sums paired so that low waits on two additions after the last of
 //   its terms, not four. The generator (tools/
 //   generate_inverse_trigonometry_tables.py, arc_tangent_row_bounds) bounds,
 //   row by row with |d| at 2^-9 and |delta| at u (c + 2^-9), the distance
-//   of r0 + tail from sigma B + atan q (the truncation after d^8, the stored coefficients'
-//   errors, delta's terms, B's 2^-107 and every rounding of the plain order,
+//   of r0 + tail from sigma B + atan q (the truncation after d^8, the
+//   stored coefficients' errors, delta's terms and those dropped from them,
+//   B's 2^-107 and every rounding of the plain order,
 //   which the fused one, rounding fewer times, stays within; r1 and t1
-//   below u |r0| and u |t0|) by 2^-67.41 of it for B = 0 and 2^-70.05
+//   below u |r0| and u |t0|) by 2^-67.09 of it for B = 0 and 2^-69.85
 //   otherwise, and |tail| by 2^-16.78 and 2^-19.59 of it.
 // - sigma Bh + A0h = t0 + t1 by Fast2Sum, exact: |Bh| >= pi/2 > A0h, or
 //   Bh = 0. t0 + p = r0 + r1 by Fast2Sum, exact: |p| <= A1h 2^-9 <= 2^-9,
@@ -234,8 +236,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, cons
     const double q =
         Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, row[10], q45), q23), q01);
     const double qd = ql * d;  // before the row arrives
-    const double correction =
-        Arithmetic::multiplyAdd(qd, Arithmetic::multiplyAdd(d, 3.0 * row[5], 2.0 * row[4]), ql * row[2]);
+    const double correction = Arithmetic::multiplyAdd(qd, 2.0 * row[4], ql * row[2]);
     double t0 = 0.0;
     double t1 = 0.0;
     detail::fastTwoSum(base[0], row[0], t0, t1);
@@ -259,7 +260,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, cons
 //   q = n / m < 2^(d + 1) always, and q >= 2^(d - 1) when n is normal. Below
 //   d = -80 (not the first octant, which the exact quotient's path has
 //   taken) n is taken as 0: atan q < 2^-79 against a result of at least
-//   pi/2, a relative 2^-79.6: with the generator's 2^-70.05, 2^-70.04.
+//   pi/2, a relative 2^-79.6: with the generator's 2^-69.853, 2^-69.851.
 // - Outside [2^-800, 2^995), both are scaled by 2^600 (m from 2^-1000) or
 //   2^-200, exactly: scaled up, any double is exact; scaled down, n could
 //   lose bits only below 2^-822, where q < 2^-1617 and n is already 0.
