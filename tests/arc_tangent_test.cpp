@@ -234,7 +234,7 @@ TEST(ArcTangentPaths, HardPairsReachTheAccuratePathWhichSettlesThem)
 // Each evaluation's fast approximation, before its rounding test, within
 // its proven relative bound of the exact value on every row it applies to
 // (the hard rows, whose values lie next to rounding midpoints, included):
-// 2^-67.41 in the first octant, where the base is 0, and 2^-70.04 in the
+// 2^-67.09 in the first octant, where the base is 0, and 2^-69.85 in the
 // others.
 TEST(ArcTangentPaths, FastApproximationWithinItsBound)
 {
@@ -253,7 +253,7 @@ TEST(ArcTangentPaths, FastApproximationWithinItsBound)
             ++applied;
             const double error = (hi - c.high) + (lo - c.low);  // hi - c.high is exact (Sterbenz)
             const bool firstOctant = (c.y < 0 ? -c.y : c.y) <= c.x;
-            const double bound = firstOctant ? 0x1.8158p-68 : 0x1.f2p-71;  // 2^-67.41, 2^-70.04
+            const double bound = firstOctant ? 0x1.e3p-68 : 0x1.1dp-70;  // 2^-67.084, 2^-69.845
             EXPECT_LE(error < 0 ? -error : error, c.high * bound) << e.name;
         }
     }
@@ -385,8 +385,8 @@ TEST(ArcTangentPaths, FastPathSettlesNearlyEverything)
 }
 
 // The evaluations' fast approximations agree within twice the stated bound
-// (each is within 2^-67.41 of the exact value in the first octant, and
-// 2^-70.04 elsewhere) on 20,000 random pairs, and apply to the same pairs.
+// (each is within 2^-67.09 of the exact value in the first octant, and
+// 2^-69.85 elsewhere) on 20,000 random pairs, and apply to the same pairs.
 TEST(ArcTangentPaths, EvaluationsAgreeWithinTheirBounds)
 {
     const std::vector<Evaluation> all = testsupport::trigonometryEvaluations();

@@ -3,8 +3,8 @@
 random sample, in each of its evaluations that this CPU runs (plain, and
 fused where the library has it): every result must be the correctly rounded one, bit for bit
 (the sign of zero included); the fast path's double-double magnitude within
-its proven relative bound (src/inverse_trigonometry/fast_path.h: 2^-67.41 in
-the first octant, 2^-70.04 elsewhere);
+its proven relative bound (src/inverse_trigonometry/fast_path.h: 2^-67.09 in
+the first octant, 2^-69.85 elsewhere);
 each accurate level (256, 512, 1024 bits) that says it settled the
 rounding must give the correctly rounded result; the 256-bit level's
 fixed-point approximation within its error bound in units of its last bit,
@@ -43,10 +43,10 @@ import mpmath  # noqa: E402
 from arc_tangent_reference import acos_rounded, asin_rounded, atan2_exact, atan2_rounded  # noqa: E402
 
 # arcTangent2's proven bounds (src/inverse_trigonometry/fast_path.h,
-# taylorArcTangent): 2^-67.41 in the first octant, where the base is 0, and
-# 2^-70.04 elsewhere (a little above them, as exact fractions).
-FIRST_OCTANT_BOUND = Fraction(1, 2 ** 67) / Fraction(1328, 1000)  # 2^-67.409
-OTHER_OCTANTS_BOUND = Fraction(1, 2 ** 70) / Fraction(1027, 1000)  # 2^-70.038
+# taylorArcTangent): 2^-67.09 in the first octant, where the base is 0, and
+# 2^-69.85 elsewhere (a little above them, as exact fractions).
+FIRST_OCTANT_BOUND = Fraction(1, 2 ** 67) / Fraction(1061, 1000)  # 2^-67.085
+OTHER_OCTANTS_BOUND = Fraction(1, 2 ** 70) * Fraction(1110, 1000)  # 2^-69.849
 PATHS = ["direct", "exact quotient", "fast", "accurate 256", "accurate 512", "accurate 1024"]
 
 
@@ -249,7 +249,7 @@ def check(probe, name, pairs, text):
     for path_name, c in zip(PATHS, path_counts):
         print(f"  {path_name}: {c}")
     if worst_fast:
-        print(f"  largest fast-path relative error: 2^{math.log2(worst_fast):.2f} (bounds 2^-67.41, 2^-70.04)")
+        print(f"  largest fast-path relative error: 2^{math.log2(worst_fast):.2f} (bounds 2^-67.09, 2^-69.85)")
     return [f"{name}: {line}" for line in failures]
 
 

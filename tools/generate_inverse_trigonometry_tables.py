@@ -160,15 +160,16 @@ def arc_tangent_row_bounds(j, coefficients, stored, based):
     product_low = Bound(abs(a1l), 0) * d + Bound(U * a1h * r, 0)
     product_low.error += abs(coefficients[1] - a1h - a1l) * r
     # atan q = atan qh + delta atan'(qh) + E2, |E2| <= delta^2 / 3 (|atan''| / 2
-    # <= 0.33); slope = A1h + d (2 A2 + d (3 A3)) stands for atan'(qh) = sum k
-    # A_k d^(k-1), the terms from k = 4 on below rho^3 / ((1 - rho) sqrt(1 + c^2)).
+    # <= 0.33); delta atan'(qh) as ql A1h + (ql d) (2 A2), for atan'(qh) = sum
+    # k A_k d^(k-1): 2 A2 (exact, twice the stored A2) stands for 2 A2 + 3 A3
+    # d, off by at most 3 |A3| |d|, and the terms from k = 4 on are below
+    # rho^3 / ((1 - rho) sqrt(1 + c^2)), times |ql| <= (1 + 3 u) delta.
     q_largest = min(c + r, mpmath.mpf(1)) * (1 + 2 * U)
     delta = U * q_largest
-    three_a3 = Bound(3 * abs(coefficients[3]), 3 * abs(s[5] - coefficients[3]) + U * 3 * abs(s[5]))
-    two_a2 = Bound(2 * abs(coefficients[2]), 2 * abs(s[4] - coefficients[2]))
-    slope = d * (d * three_a3 + two_a2) + Bound(abs(a1h), abs(coefficients[1] - a1h))
-    slope.error += rho ** 3 / ((1 - rho) * mpmath.sqrt(1 + c * c))
-    correction = Bound(delta, 3 * U * delta) * slope
+    slope_d = Bound(2 * abs(coefficients[2]), 2 * abs(s[4] - coefficients[2]) + 3 * abs(coefficients[3]) * r)
+    ql = Bound(delta, 3 * U * delta)
+    correction = ql * Bound(abs(a1h), abs(coefficients[1] - a1h)) + (ql * d) * slope_d
+    correction.error += (1 + 3 * U) * delta * rho ** 3 / ((1 - rho) * mpmath.sqrt(1 + c * c))
     correction.error += delta ** 2 / 3
     low = product_low + correction
     p = a1h * r
@@ -176,7 +177,7 @@ def arc_tangent_row_bounds(j, coefficients, stored, based):
         magnitude = mpmath.pi
         t0 = magnitude + a0h
         # (t1 + Bl) + A0l: |t1| <= u |t0|, |Bl| <= u B, B - Bh - Bl within 2^-107 B
-        base = (Bound(U * t0, 0) + Bound(U * magnitude, mpmath.mpf(2) ** -107 * magnitude)) + Bound(a0l, 0)
+        base = Bound(U * t0, 0) + (Bound(U * magnitude, mpmath.mpf(2) ** -107 * magnitude) + Bound(a0l, 0))
         smallest = mpmath.pi / 2 - mpmath.atan(q_largest)
         r0_smallest = mpmath.pi / 4
     else:
@@ -185,8 +186,8 @@ def arc_tangent_row_bounds(j, coefficients, stored, based):
         smallest = mpmath.atan(r) * (1 - 2 * U) if j == 0 else mpmath.atan((c - r) * (1 - 2 * U))
         r0_smallest = smallest / 2
         assert j == 0 or a0h >= p  # Fast2Sum(t0, p)
-    low_sum = low + base
-    tail = d2 * q + (Bound(U * (t0 + p), 0) + low_sum)  # fma(d2, Q, r1 + low), |r1| <= u |r0|
+    # fma(d2, Q, (A1l d + e + correction) + (r1 + base)), |r1| <= u |r0|
+    tail = d2 * q + (low + (Bound(U * (t0 + p), 0) + base))
     assert tail.magnitude < r0_smallest * mpmath.mpf(2) ** -10  # Fast2Sum(r0, tail)
     return (tail.error + truncation + head) / smallest, tail.magnitude / smallest
 

@@ -99,15 +99,15 @@ enum Path {
 constexpr double kFastErrorBound = 0x1p-69;
 
 // arcTangent2's in the first octant, where the base is 0: its relative
-// error is proven below 2^-67.41 (fast_path.h, taylorArcTangent).
+// error is proven below 2^-67.09 (fast_path.h, taylorArcTangent).
 constexpr double kZeroBaseErrorBound = 0x1p-67;
 
 // arcTangent2, and the path that gave it.
 double arcTangent2Traced(double y, double x, int& path);
 
 // The fast path alone, before its rounding test: |arcTangent2(y, x)| =
-// hi + lo within a relative 2^-67.41 in the first octant (|y| <= |x|, x >
-// 0) and 2^-70.04 elsewhere (hi >= 0). False where the fast path does not
+// hi + lo within a relative 2^-67.09 in the first octant (|y| <= |x|, x >
+// 0) and 2^-69.85 elsewhere (hi >= 0). False where the fast path does not
 // apply: the direct and exact-quotient cases, and max(|y|, |x|) below
 // 2^-1000.
 bool fastArcTangent2(double y, double x, double& hi, double& lo);

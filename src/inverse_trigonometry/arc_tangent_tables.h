@@ -16,8 +16,8 @@ namespace tables {
 // the generator's bound (arc_tangent_row_bounds: the truncation, the stored
 // coefficients, delta's terms and the plain order's roundings up to hi + lo) on
 // the relative distance from B + sigma atan q is, with |tail| below the second
-// figure: 2^-68.02 and 2^-17.47 for B = 0 on rows other than 1; 2^-67.41 and 2^-16.78
-// for B = 0 on row 1; 2^-70.05 and 2^-19.59 for B = pi/2 or pi.
+// figure: 2^-67.74 and 2^-17.47 for B = 0 on rows other than 1; 2^-67.09 and 2^-16.78
+// for B = 0 on row 1; 2^-69.85 and 2^-19.59 for B = pi/2 or pi.
 constexpr double kArcTangentTaylor[257][11] = {
     {0x0.0p+0, 0x0.0p+0, 0x1.0000000000000p+0, 0x0.0p+0, 0x0.0p+0, -0x1.5555555555555p-2, 0x0.0p+0, 0x1.999999999999ap-3, 0x0.0p+0, -0x1.2492492492492p-3, 0x0.0p+0},
     {0x1.ffff5555bbbb7p-9, 0x1.4bb12afb6b6d5p-64, 0x1.fffe0001fffe0p-1, 0x1.fffe0001fffe0p-65, -0x1.fffc0005fff80p-9, -0x1.554d556955300p-2, 0x1.fff6001bffc40p-9, 0x1.99819a099849ap-3, -0x1.ffed55a9544d5p-9, -0x1.24724a148e293p-3, 0x1.ffe200c5fca61p-9},

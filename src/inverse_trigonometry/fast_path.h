@@ -185,27 +185,31 @@ constexpr double kArcTangentBases[4][3] = {{0.0, 0.0, arc_tangent_paths::kZeroBa
 // From the Taylor row of the point c = j / 256 nearest qh (tables::
 // kArcTangentTaylor, arc_tangent_tables.h), with no division:
 //
-// - j = round(256 qh), ties to even (256 qh + 1.5 2^52 rounds to an integer:
-//   its last bits are j <= 256; the product by 256 is exact, so the plain
-//   order rounds the same once), and d = qh - c exactly: for j >= 1, qh >=
-//   2^-9, so the gap of qh divides 2^-8 and with it c, and |d| <= 2^-9 is
-//   below 2^53 of those gaps; for j = 0, c = 0 and d = qh. (The product
-//   (j) 2^-8 in d's multiply-add is exact, so the plain order rounds once
-//   too.)
+// - j = round(256 qh), ties to even, by one addition: qh + 1.5 2^44, in
+//   [2^44, 2^45) where the gap is 2^-8, rounds to 1.5 2^44 + j 2^-8, whose
+//   last bits are j <= 256; c = that sum less 1.5 2^44, exactly (Sterbenz),
+//   and d = qh - c exactly: for j >= 1, qh >= 2^-9, so the gap of qh
+//   divides 2^-8 and with it c, and |d| <= 2^-9 is below 2^53 of those
+//   gaps; for j = 0, c = 0 and d = qh. No product and no multiply-add: both
+//   arithmetics take the same three roundings, each exact but the first.
 // - atan q = atan qh + delta atan'(qh) + E2, |E2| <= delta^2 / 3, and atan
 //   qh = A0 + A1 d + d^2 Q(d) + R, Q = A2 + ... + A8 d^6: p + e = A1h d
 //   exactly (the fused product, or Dekker's: A1h <= 1 and |d| <= 2^-9, and
 //   |d| >= 2^-82 or 0, far from split's limit and from underflow), Q by
-//   Horner's scheme in d2 = d^2 rounded (pairs in d), slope = A1h + d (2 A2
-//   + d (3 A3)) for atan'(qh), low = (A1l d + e) + ql slope, and tail = d2 Q
-//   + (r1 + low), where low also takes (t1 + sigma Bl) + A0l (below). The
-//   generator (tools/generate_inverse_trigonometry_tables.py,
-//   arc_tangent_row_bounds) bounds, row by row with
-//   |d| at 2^-9 and |delta| at u (c + 2^-9), the distance of r0 + tail from
-//   sigma B + atan q (the truncation after d^8, the stored coefficients'
-//   errors, delta's terms, B's 2^-107 and every rounding of the plain order,
+//   Horner's scheme in d2 = d^2 rounded (pairs in d), delta atan'(qh) as
+//   correction = ql A1h + (ql d) 2 A2 (ql d taken before the row arrives;
+//   the dropped delta 3 A3 d^2 and the rest of atan'(qh) counted in the
+//   bound below), low = ((A1l d + e) + correction) + (r1 + (t1 + (sigma Bl +
+//   A0l))) with t1 and r1 from the Fast2Sums below, and tail = d2 Q + low:
+//   the sums paired so that low waits on two additions after the last of
+//   its terms, not four. The generator (tools/
+//   generate_inverse_trigonometry_tables.py, arc_tangent_row_bounds) bounds,
+//   row by row with |d| at 2^-9 and |delta| at u (c + 2^-9), the distance
+//   of r0 + tail from sigma B + atan q (the truncation after d^8, the
+//   stored coefficients' errors, delta's terms and those dropped from them,
+//   B's 2^-107 and every rounding of the plain order,
 //   which the fused one, rounding fewer times, stays within; r1 and t1
-//   below u |r0| and u |t0|) by 2^-67.41 of it for B = 0 and 2^-70.05
+//   below u |r0| and u |t0|) by 2^-67.09 of it for B = 0 and 2^-69.85
 //   otherwise, and |tail| by 2^-16.78 and 2^-19.59 of it.
 // - sigma Bh + A0h = t0 + t1 by Fast2Sum, exact: |Bh| >= pi/2 > A0h, or
 //   Bh = 0. t0 + p = r0 + r1 by Fast2Sum, exact: |p| <= A1h 2^-9 <= 2^-9,
@@ -219,9 +223,9 @@ constexpr double kArcTangentBases[4][3] = {{0.0, 0.0, arc_tangent_paths::kZeroBa
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, const double* base, double& hi, double& lo)
 {
-    const double shifted = Arithmetic::multiplyAdd(qh, 256.0, 0x1.8p52);  // 1.5 2^52 + j, j = round(256 qh)
+    const double shifted = qh + 0x1.8p44;  // 1.5 2^44 + j 2^-8, j = round(256 qh)
     const double* row = tables::kArcTangentTaylor[bitsOf(shifted) & 0x1ffU];
-    const double d = Arithmetic::multiplyAdd(shifted - 0x1.8p52, -0x1p-8, qh);
+    const double d = qh - (shifted - 0x1.8p44);
     double p = 0.0;
     double e = 0.0;
     Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(d), p, e);
@@ -231,15 +235,16 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, cons
     const double q45 = Arithmetic::multiplyAdd(d, row[9], row[8]);
     const double q =
         Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, row[10], q45), q23), q01);
-    const double slope = Arithmetic::multiplyAdd(d, Arithmetic::multiplyAdd(d, 3.0 * row[5], 2.0 * row[4]), row[2]);
+    const double qd = ql * d;  // before the row arrives
+    const double correction = Arithmetic::multiplyAdd(qd, 2.0 * row[4], ql * row[2]);
     double t0 = 0.0;
     double t1 = 0.0;
     detail::fastTwoSum(base[0], row[0], t0, t1);
-    const double low = (Arithmetic::multiplyAdd(row[3], d, e) + ql * slope) + ((t1 + base[1]) + row[1]);
     double r0 = 0.0;
     double r1 = 0.0;
     detail::fastTwoSum(t0, p, r0, r1);
-    detail::fastTwoSum(r0, Arithmetic::multiplyAdd(d2, q, r1 + low), hi, lo);
+    const double low = (Arithmetic::multiplyAdd(row[3], d, e) + correction) + (r1 + (t1 + (base[1] + row[1])));
+    detail::fastTwoSum(r0, Arithmetic::multiplyAdd(d2, q, low), hi, lo);
     return base[2];
 }
 
@@ -255,7 +260,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, cons
 //   q = n / m < 2^(d + 1) always, and q >= 2^(d - 1) when n is normal. Below
 //   d = -80 (not the first octant, which the exact quotient's path has
 //   taken) n is taken as 0: atan q < 2^-79 against a result of at least
-//   pi/2, a relative 2^-79.6: with the generator's 2^-70.05, 2^-70.04.
+//   pi/2, a relative 2^-79.6: with the generator's 2^-69.853, 2^-69.851.
 // - Outside [2^-800, 2^995), both are scaled by 2^600 (m from 2^-1000) or
 //   2^-200, exactly: scaled up, any double is exact; scaled down, n could
 //   lose bits only below 2^-822, where q < 2^-1617 and n is already 0.
