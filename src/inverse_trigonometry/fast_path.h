@@ -461,6 +461,19 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double rootRemainder(double z, double r)
     return (z - p) - e;
 }
 
+// The point j 2^-9 of the arcsine's grids nearest v in [0, 1) (ties to
+// even), returning j, with offset = v - j 2^-9: 512 v is exact, so the
+// fused and the plain multiply-add round the same sum 1.5 2^52 + j once, j
+// its last bits; so is j 2^-9, and the offset is exact where the caller's
+// proof says so (taylorArcSine, rootArcSine).
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE std::uint64_t nearestGridPoint(double v, double& offset)
+{
+    const double shifted = Arithmetic::multiplyAdd(v, 512.0, 0x1.8p52);
+    offset = Arithmetic::multiplyAdd(shifted - 0x1.8p52, -0x1p-9, v);
+    return detail::bitsOf(shifted) & 0x1ffU;
+}
+
 // The fast path. Below K (the double nearest 1/sqrt 2, above it), asin |x|
 // = V and acos x = pi/2 -+ V (the sign of x) with V = asin |x| from a Taylor
 // row of asin (taylorArcSine); above K, asin |x| = pi/2 - 2 V and acos x = 2
@@ -512,12 +525,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double rootRemainder(double z, double r)
 template <class Arithmetic, bool kCosine>
 GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, bool negative, double& hi, double& lo)
 {
-    // 512 a is exact, so the fused and the plain multiply-add round the same
-    // sum once; so is j 2^-9 and d = a - j 2^-9.
-    const double shifted = Arithmetic::multiplyAdd(a, 512.0, 0x1.8p52);  // 1.5 2^52 + j, j = round(512 a)
-    const std::uint64_t j = detail::bitsOf(shifted) & 0x1ffU;            // j <= 362
+    double d = 0.0;
+    const std::uint64_t j = nearestGridPoint<Arithmetic>(a, d);  // j <= 362
     const double* row = tables::kArcSineTaylor[j];
-    const double d = Arithmetic::multiplyAdd(shifted - 0x1.8p52, -0x1p-9, a);
     double p = 0.0;
     double e = 0.0;
     Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(d), p, e);
@@ -598,11 +608,8 @@ template <class Arithmetic, bool kBased>
 GEOMETRY_DETAIL_ALWAYS_INLINE void rootArcSine(double z, double baseHigh, double baseLow, double scale, double& hi,
                                                double& lo)
 {
-    // 512 z is exact, so the fused and the plain multiply-add round the same
-    // sum once; so is k 2^-9 and dz = z - k 2^-9.
-    const double shifted = Arithmetic::multiplyAdd(z, 512.0, 0x1.8p52);             // 1.5 2^52 + k, k = round(512 z)
-    const double* row = tables::kArcSineRootRows[detail::bitsOf(shifted) & 0x7fU];  // k <= 75
-    const double dz = Arithmetic::multiplyAdd(shifted - 0x1.8p52, -0x1p-9, z);
+    double dz = 0.0;
+    const double* row = tables::kArcSineRootRows[nearestGridPoint<Arithmetic>(z, dz)];  // k <= 75
     const double sh = detail::squareRoot(z);
     const double inverse = 0.5 / z;  // beside the root, not after it
     const double sl = rootRemainder<Arithmetic>(z, sh) * (sh * inverse);
