@@ -655,19 +655,27 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double absoluteValue(double x)
 #endif
 }
 
+constexpr double kArcSineSplit = 0x1.6a09e667f3bcdp-1;  // K, the double nearest 1/sqrt 2
+
+// The fast path for |x| <= K (taylorArcSine) and for K < |x| < 1
+// (rootArcSine).
 template <class Arithmetic>
-GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi, double& lo)
+GEOMETRY_DETAIL_ALWAYS_INLINE void fastArcSineBelow(double x, bool cosine, double& hi, double& lo)
 {
     const double ax = absoluteValue(x);
     const bool negative = signBit(x);
-    if (ax <= 0x1.6a09e667f3bcdp-1) {  // K, the double nearest 1/sqrt 2
-        if (cosine) {
-            taylorArcSine<Arithmetic, true>(ax, negative, hi, lo);
-        } else {
-            taylorArcSine<Arithmetic, false>(ax, negative, hi, lo);
-        }
-        return true;
+    if (cosine) {
+        taylorArcSine<Arithmetic, true>(ax, negative, hi, lo);
+    } else {
+        taylorArcSine<Arithmetic, false>(ax, negative, hi, lo);
     }
+}
+
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE void fastArcSineAbove(double x, bool cosine, double& hi, double& lo)
+{
+    const double ax = absoluteValue(x);
+    const bool negative = signBit(x);
     const double z = Arithmetic::multiplyAdd(ax, -0.5, 0.5);  // (1 - |x|) / 2, exact
     if (!cosine) {
         rootArcSine<Arithmetic, true>(z, tables::kHalfPi, tables::kHalfPiLow, -2.0, hi, lo);
@@ -676,7 +684,25 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi
     } else {
         rootArcSine<Arithmetic, false>(z, 0.0, 0.0, 2.0, hi, lo);
     }
+}
+
+template <class Arithmetic>
+GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcSine(double x, bool cosine, double& hi, double& lo)
+{
+    if (magnitude(x) <= kArcSineSplit) {
+        fastArcSineBelow<Arithmetic>(x, cosine, hi, lo);
+    } else {
+        fastArcSineAbove<Arithmetic>(x, cosine, hi, lo);
+    }
     return true;
+}
+
+// The bits of the least |x| that is not a direct case: the smallest
+// subnormal for arcCosine, 2^-26 for arcSine (below it, arcSine(x) rounds
+// to x).
+GEOMETRY_DETAIL_ALWAYS_INLINE std::uint64_t leastUsualBits(bool cosine)
+{
+    return cosine ? 1U : 0x3e50000000000000U;
 }
 
 // True for the direct cases of arcSine (cosine false) and arcCosine, with
@@ -686,7 +712,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool directArcSine(double x, bool cosine, double& 
     // The usual case first, in one unsigned comparison of |x|'s bits (they
     // order as the values, NaN's above infinity's): 2^-26 <= |x| < 1 for
     // arcSine, 0 < |x| < 1 for arcCosine.
-    const std::uint64_t lowest = cosine ? 1U : 0x3e50000000000000U;  // the smallest subnormal, 2^-26
+    const std::uint64_t lowest = leastUsualBits(cosine);
     if ((detail::bitsOf(x) & ~detail::signBit) - lowest < 0x3ff0000000000000U - lowest) {
         return false;
     }
@@ -726,31 +752,38 @@ accurateArcSineOutOfLine(double x, bool cosine)
     return {withSign(result, !cosine && signBit(x)), level};
 }
 
+// arcSine (cosine false) or arcCosine and the path that gave it. |x|'s bits
+// (they order as the values, NaN's above infinity's) choose the range in
+// two unsigned comparisons, the direct cases last: 2^-26 <= |x| <= K for
+// arcSine, 0 < |x| <= K for arcCosine (the Taylor rows), then K < |x| < 1
+// (the rows in z); what is left, tiny |x|, |x| >= 1 and NaN, is
+// directArcSine's. The accurate path is called out of line, so that the
+// fast paths keep no stack frame for its result.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE double arcSineWith(double x, bool cosine, int& path)
 {
-    double result = 0.0;
-    path = arc_tangent_paths::kDirect;
-    if (directArcSine(x, cosine, result)) {
-        return result;
-    }
+    const std::uint64_t bits = detail::bitsOf(x) & ~detail::signBit;
+    const std::uint64_t lowest = leastUsualBits(cosine);
+    const std::uint64_t split = detail::bitsOf(kArcSineSplit);
     double hi = 0.0;
     double lo = 0.0;
-    const bool sign = !cosine && signBit(x);
-    if (fastArcSine<Arithmetic>(x, cosine, hi, lo) &&
-        trigonometry::roundingIsSettledWithin(hi, lo, arc_tangent_paths::kFastErrorBound)) {
+    if (bits - lowest <= split - lowest) {
+        fastArcSineBelow<Arithmetic>(x, cosine, hi, lo);
+    } else if (bits - (split + 1U) < 0x3ff0000000000000U - (split + 1U)) {
+        fastArcSineAbove<Arithmetic>(x, cosine, hi, lo);
+    } else {
+        double result = 0.0;
+        directArcSine(x, cosine, result);
+        path = arc_tangent_paths::kDirect;
+        return result;
+    }
+    if (trigonometry::roundingIsSettledWithin(hi, lo, arc_tangent_paths::kFastErrorBound)) {
         path = arc_tangent_paths::kFast;
-        return withSign(hi, sign);
+        return withSign(hi, !cosine && signBit(x));
     }
-    // arcCosine calls the accurate path out of line, so that its fast path
-    // keeps no stack frame; arcSine, which measured no faster so, inline.
-    if (cosine) {
-        const SignedAccurate accurate = accurateArcSineOutOfLine(x, cosine);
-        path = arc_tangent_paths::kAccurate + accurate.level;
-        return accurate.value;
-    }
-    path = arc_tangent_paths::kAccurate + accurateValueFromSine(x, cosine, result);
-    return withSign(result, sign);
+    const SignedAccurate accurate = accurateArcSineOutOfLine(x, cosine);
+    path = arc_tangent_paths::kAccurate + accurate.level;
+    return accurate.value;
 }
 
 // The fast path alone (arc_tangent_paths::fastArcSine).
