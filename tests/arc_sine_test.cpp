@@ -89,11 +89,23 @@ TEST(ArcSinePaths, HardArgumentsReachTheAccuratePathWhichSettlesThem)
 }
 
 // Each evaluation's fast approximation within its proven relative bound of
-// the exact value on every argument it applies to: 2^-69.55 from the Taylor
-// rows of asin below 1/sqrt 2, 2^-72.75 from the rows in (1 - |x|) / 2
-// above.
+// the exact value on every argument it applies to: on the Taylor bands of
+// asin (up to 1/sqrt 2, 870.5 / 1024 and 1890.5 / 2048), the generator's
+// per-band figures for arcSine and for arcCosine (tables.h: 2^-69.56,
+// 2^-70.39, 2^-71.09 and 2^-69.56, 2^-69.52, 2^-69.51, each rounded up
+// here); 2^-72.75 from the rows in (1 - |x|) / 2 above.
 TEST(ArcSinePaths, FastApproximationWithinItsBound)
 {
+    const struct {
+        double top;  // the largest |x| of the range
+        double sineBound;
+        double cosineBound;
+    } ranges[] = {
+        {0x1.6a09e667f3bcdp-1, 0x1.62p-70, 0x1.62p-70},
+        {870.5 / 1024, 0x1.87p-71, 0x1.67p-70},
+        {1890.5 / 2048, 0x1.e2p-72, 0x1.67p-70},
+        {1.0, 0x1.31p-73, 0x1.31p-73},
+    };
     std::size_t applied = 0;
     for (const Case& c : kCases) {
         SCOPED_TRACE(testsupport::describe(c.x));
@@ -107,8 +119,12 @@ TEST(ArcSinePaths, FastApproximationWithinItsBound)
                 ++applied;
                 const double high = cosine ? c.cosineHigh : c.sineHigh;
                 const double error = (hi - high) + (lo - (cosine ? c.cosineLow : c.sineLow));
-                const bool rooted = (c.x < 0 ? -c.x : c.x) > 0x1.6a09e667f3bcdp-1;
-                const double bound = rooted ? 0x1.31p-73 : 0x1.62p-70;  // 2^-72.75, 2^-69.55
+                const double magnitude = c.x < 0 ? -c.x : c.x;
+                std::size_t range = 0;
+                while (magnitude > ranges[range].top) {
+                    ++range;
+                }
+                const double bound = cosine ? ranges[range].cosineBound : ranges[range].sineBound;
                 EXPECT_LE(error < 0 ? -error : error, high * bound) << e.name << cosine;
             }
         }

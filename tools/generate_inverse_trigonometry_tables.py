@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes src/inverse_trigonometry/tables.h: the constants of the library's
-arctangent (src/inverse_trigonometry/), computed with mpmath at far more
-precision than they carry; with --arc-sine-root, the arcsine's rows in
-z = (1 - |x|) / 2 and the arccosine's bases pi/2 -+ asin(j / 512)
+arctangent (src/inverse_trigonometry/) and the arcsine's Taylor rows,
+computed with mpmath at far more precision than they carry; with
+--arc-sine-root, the arcsine's rows in z = (1 - |x|) / 2 and the
+arccosine's bases pi/2 -+ asin c for the Taylor rows' points c
 (src/inverse_trigonometry/arc_sine_tables.h).
 
     python3 tools/generate_inverse_trigonometry_tables.py > src/inverse_trigonometry/tables.h
@@ -13,6 +14,7 @@ the Taylor rows of the arctangent's fast paths.
 
     python3 tools/generate_inverse_trigonometry_tables.py arc-tangent > src/inverse_trigonometry/arc_tangent_tables.h
 """
+import struct
 import sys
 
 import mpmath
@@ -21,8 +23,31 @@ mpmath.mp.prec = 4000
 
 ACCURATE_STEPS = 64  # the accurate path's table: atan(i / 64), i = 0 .. 64
 ACCURATE_WORDS = 33  # the widest accurate level uses 32 words of fraction
-SINE_STEPS = 512  # the arcsine's Taylor rows: c = j / 512 for j = 0 .. 362 (c <= 1/sqrt 2)
-SINE_ROWS = 363
+# The arcsine's Taylor rows, in bands of finer grids toward 1: band b holds
+# the points c = j / steps for first <= j <= last, for the |x| up to its
+# top, where |d| = ||x| - c| <= 1 / (2 steps). The first band's top is K,
+# the double nearest 1/sqrt 2 (above it); each other top is (last + 1/2) /
+# steps with last even, so that the tie there rounds to the last row, and
+# the next band's first point is 2 last + 1 on the grid twice as fine. The
+# tops are the highest such points where every row's bound, arcCosine's
+# relative to acos(c + 1 / (2 steps)) (taylor_row_totals), stays within
+# 2^-69.5: the ratio |d| / (1 - c) sets both the truncation and |tail| /
+# acos x, so the grids halve as 1 - c does.
+SINE_BANDS = [(512, 0, 362), (1024, 724, 870), (2048, 1741, 1890)]
+SINE_SPLIT = float.fromhex("0x1.6a09e667f3bcdp-1")  # K
+
+
+def sine_band_top(band):
+    steps, _, last = SINE_BANDS[band]
+    return SINE_SPLIT if band == 0 else (last + 0.5) / steps
+
+
+def sine_rows():
+    """(steps, j) for every Taylor row of asin, in the tables' order."""
+    return [(steps, j) for steps, first, last in SINE_BANDS for j in range(first, last + 1)]
+
+
+SINE_ROWS = len(sine_rows())
 
 
 def fraction_words(value, count):
@@ -39,8 +64,8 @@ def double_double(value):
 
 
 U = mpmath.mpf(2) ** -53
-TAYLOR_DEGREE = 8  # the arcsine's Taylor rows: asin(c + d) to d^8, |d| <= 2^-10
-TAYLOR_RADIUS = mpmath.mpf(2) ** -10
+TAYLOR_DEGREE = 8  # the Taylor rows: asin(c + d) to d^8, F(z0 + dz) to dz^7 (ROOT_DEGREE)
+TAYLOR_RADIUS = mpmath.mpf(2) ** -10  # |dz| <= 2^-10 on the rows in z
 
 
 def stored_row(coefficients):
@@ -114,18 +139,18 @@ class Bound:
         return Bound(self.magnitude + other.magnitude, error + U * computed)
 
 
-def taylor_row_bounds(j, coefficients, stored):
-    """For row j (coefficients A_0 .. A_8 exact, stored = A0h, A0l, A1h, A1l,
-    A2 .. A8 as doubles): a bound on the distance of A0h + A0l + p + tail
-    from asin(c + d), p + e = A1h d exactly and tail = d2 q + (A1l d + e) as
-    fast_path.h evaluates it (the truncation after d^8, the stored
-    coefficients' errors and the roundings), and the majorant of |tail|, both
-    relative to the smallest V on the row. Row 0's are relative to |d| =
-    2^-10: there every term has degree 1 or more in d (A0 = 0, A1 = 1, e =
-    0), the bounds are polynomials in |d| with nonnegative coefficients and
-    no constant term, so their ratio to |d| <= V grows with |d|."""
-    c = mpmath.mpf(j) / SINE_STEPS
-    r = TAYLOR_RADIUS
+def taylor_row_bounds(steps, j, coefficients, stored):
+    """For row j of the grid 1 / steps (coefficients A_0 .. A_8 exact, stored
+    = A0h, A0l, A1h, A1l, A2 .. A8 as doubles), |d| <= r = 1 / (2 steps): a
+    bound on the distance of A0 + p + tail from asin(c + d), p + e = A1h d
+    exactly and tail = d2 q + (A1l d + e) as fast_path.h evaluates it (the
+    truncation after d^8, the stored coefficients' errors and the roundings;
+    not A0's own, returned apart as head), and the majorant of |tail|, all
+    absolute. Row 0's are polynomials in |d| with nonnegative coefficients
+    and no constant term (A0 = 0, A1 = 1, e = 0), so that their ratio to
+    |d| <= V grows with |d|: taken at |d| = r, they bound it."""
+    c = mpmath.mpf(j) / steps
+    r = 1 / mpmath.mpf(2 * steps)
     a2, a3, a4, a5, a6, a7, a8 = [Bound(abs(a), abs(mpmath.mpf(s) - a)) for a, s in zip(coefficients[2:], stored[4:])]
     d = Bound(r, 0)
     d2 = d * d
@@ -142,9 +167,30 @@ def taylor_row_bounds(j, coefficients, stored):
     rho = r / (1 - c)
     truncation = (1 - c) * rho ** (TAYLOR_DEGREE + 1) / (mpmath.sqrt(1 - c * c) * (1 - rho))
     head = abs(coefficients[0] - mpmath.mpf(stored[0]) - mpmath.mpf(stored[1]))
-    smallest = r if j == 0 else mpmath.asin(c - r)
     assert all(a >= 0 for a in coefficients)
-    return (tail.error + truncation + head) / smallest, tail.magnitude / smallest
+    assert abs(a1h) * r * (1 + U) < min(mpmath.mpf(stored[0]) if j else 1, mpmath.acos(c))  # the Fast2Sums
+    return tail.error + truncation, head, tail.magnitude
+
+
+def taylor_row_totals(steps, j, coefficients, stored):
+    """Row j's bounds relative to the result, as fast_path.h (taylorArcSine)
+    states them: (the distance of A0h + A0l + p + tail from V, |tail|) over
+    the least V = asin(c - r) on the row (|d| = r on row 0), and the
+    distance of hi + lo from the result for arcSine and for arcCosine,
+    whose least result is acos(c + r) (x > 0; pi/2 + V for x < 0 is larger).
+    hi + lo adds to the series' error lo's two roundings, below 2 u |tail| +
+    4 u^2 of the result (|r1| and |Bl| at most u of it), and arcSine the
+    head A0 - A0h - A0l, arcCosine the base's 2^-106 B instead, B = acos c
+    or pi/2 + asin c."""
+    c = mpmath.mpf(j) / steps
+    r = 1 / mpmath.mpf(2 * steps)
+    series, head, tail = taylor_row_bounds(steps, j, coefficients, stored)
+    sine_least = r if j == 0 else mpmath.asin(c - r)
+    cosine_least = mpmath.acos(min(c + r, mpmath.mpf(1)))
+    rounding = 2 * U * tail
+    sine = (series + head + rounding) / sine_least + 4 * U * U
+    cosine = (series + rounding + mpmath.mpf(2) ** -106 * mpmath.acos(c)) / cosine_least + 4 * U * U
+    return (series + head) / sine_least, tail / sine_least, sine, cosine
 
 
 ARC_TANGENT_STEPS = 256  # the arctangent's Taylor rows: c = j / 256 for j = 0 .. 256 (q <= 1)
@@ -269,8 +315,8 @@ def arc_tangent_tables():
     print("\n".join(out))
 
 
-ROOT_STEPS = 512  # the arcsine's rows in z: z0 = k / 512 for k = 0 .. 75 (z < (1 - 1/sqrt 2) / 2)
-ROOT_ROWS = 76
+ROOT_STEPS = 512  # the arcsine's rows in z: z0 = k / 512, z = (1 - |x|) / 2 < (1 - top) / 2
+ROOT_ROWS = int((1 - sine_band_top(len(SINE_BANDS) - 1)) / 2 * ROOT_STEPS + 0.5) + 1
 ROOT_DEGREE = 7  # F(z0 + dz) to dz^7, |dz| <= 2^-10
 
 
@@ -322,8 +368,8 @@ def arc_sine_root_header():
     out = []
     add = out.append
     add("// Generated by tools/generate_inverse_trigonometry_tables.py --arc-sine-root with mpmath; do not edit.")
-    add("// The arcsine's rows above 1/sqrt 2 (src/inverse_trigonometry/fast_path.h, rootArcSine) and")
-    add("// the arcCosine's bases below it (taylorArcSine).")
+    add("// The arcsine's rows above its Taylor rows (src/inverse_trigonometry/fast_path.h, rootArcSine)")
+    add("// and the arcCosine's bases on them (taylorArcSine).")
     add("// Internal: not installed.")
     open_header(add, "GEOMETRY_INVERSE_TRIGONOMETRY_ARC_SINE_TABLES_H")
     add(f"// Row k for z0 = k / {ROOT_STEPS} (k = 0 .. {ROOT_ROWS - 1}): F(z0 + dz) = F0 + F1 dz + ... + F7 dz^7 + R,")
@@ -347,12 +393,12 @@ def arc_sine_root_header():
     out.extend(rows)
     add("};")
     add("")
-    add(f"// The arcCosine's bases below 1/sqrt 2 (taylorArcSine), row j for c = j / {SINE_STEPS} (j = 0 ..")
-    add(f"// {SINE_ROWS - 1}): {{pi/2 - asin c, pi/2 + asin c}}, each as hi + lo (the nearest double, then the")
+    add("// The arcCosine's bases on the Taylor rows (taylorArcSine), in kArcSineTaylor's order, for its")
+    add("// points c: {pi/2 - asin c, pi/2 + asin c}, each as hi + lo (the nearest double, then the")
     add("// nearest double to the rest; relative error below 2^-106), the acos of c and of -c.")
     add(f"constexpr double kArcCosineBases[{SINE_ROWS}][4] = {{")
-    for j in range(SINE_ROWS):
-        a0 = mpmath.asin(mpmath.mpf(j) / SINE_STEPS)
+    for steps, j in sine_rows():
+        a0 = mpmath.asin(mpmath.mpf(j) / steps)
         stored = list(double_double(mpmath.pi / 2 - a0)) + list(double_double(mpmath.pi / 2 + a0))
         add(row_text(stored))
     add("};")
@@ -393,26 +439,49 @@ def main():
         add(f"    {{{hi.hex()}, {lo.hex()}}},")
     add("};")
     add("")
-    add(f"// The arcsine's Taylor rows, row j for c = j / {SINE_STEPS} (j = 0 .. {SINE_ROWS - 1}): asin(c + d) =")
-    add("// A0 + A1 d + ... + A8 d^8 + R, with A0 = asin c and A1 = 1 / sqrt(1 - c^2) as hi")
-    add("// + lo (each the nearest double, then the nearest double to the rest) and A2 ..")
-    add("// A8 the nearest doubles: {A0h, A0l, A1h, A1l, A2, .., A8}.")
-    worst_error = mpmath.mpf(0)
-    worst_tail = mpmath.mpf(0)
+    add("// The arcsine's Taylor rows, in bands: band b for the |x| up to kArcSineBandTops[b],")
+    add("// with c = j / steps for first <= j <= last, in rows start + j - first:")
+    start = 0
+    for band, (steps, first, last) in enumerate(SINE_BANDS):
+        add(f"// band {band}: steps {steps}, j = {first} .. {last}, rows {start} .. {start + last - first}, |d| <= 1 / {2 * steps}.")
+        start += last - first + 1
+    add("// Row: asin(c + d) = A0 + A1 d + ... + A8 d^8 + R, with A0 = asin c and A1 =")
+    add("// 1 / sqrt(1 - c^2) as hi + lo (each the nearest double, then the nearest double")
+    add("// to the rest) and A2 .. A8 the nearest doubles: {A0h, A0l, A1h, A1l, A2, .., A8}.")
+    worst = [[mpmath.mpf(0)] * 4 for _ in SINE_BANDS]
     rows = []
-    for j in range(SINE_ROWS):
-        coefficients = arc_sine_taylor(mpmath.mpf(j) / SINE_STEPS, TAYLOR_DEGREE)
+    for steps, j in sine_rows():
+        coefficients = arc_sine_taylor(mpmath.mpf(j) / steps, TAYLOR_DEGREE)
         stored = stored_row(coefficients)
-        error, tail = taylor_row_bounds(j, coefficients, stored)
-        worst_error = max(worst_error, error)
-        worst_tail = max(worst_tail, tail)
+        band = [b[0] for b in SINE_BANDS].index(steps)
+        worst[band] = [max(w, v) for w, v in zip(worst[band], taylor_row_totals(steps, j, coefficients, stored))]
         rows.append(row_text(stored))
-    add("// Over |d| <= 2^-10, the generator's bound (taylor_row_bounds: the truncation,")
-    add("// the stored coefficients and the plain order's roundings up to the tail) is")
-    add(f"// 2^{float(mpmath.log(worst_error, 2)):.2f} of V = asin(c + d) at most, and |tail| <= 2^{float(mpmath.log(worst_tail, 2)):.2f} V.")
+
+    def log2(v):
+        return f"2^{float(mpmath.log(v, 2)):.2f}"
+
+    add("// The generator's bounds (taylor_row_totals: the truncation, the stored coefficients")
+    add("// and the plain order's roundings), relative to the least result on each row: the")
+    add("// distance of A0h + A0l + p + tail from V = asin(c + d), |tail| / V, and the distance")
+    add("// of hi + lo from arcSine's and from arcCosine's result, by band:")
+    for band, w in enumerate(worst):
+        add(f"// band {band}: {', '.join(log2(v) for v in w)}.")
     add(f"constexpr double kArcSineTaylor[{SINE_ROWS}][{TAYLOR_DEGREE + 3}] = {{")
     out.extend(rows)
     add("};")
+    add("")
+    add("// The bands' tops: K, the double nearest 1/sqrt 2 (above it), then (last + 1/2) / steps.")
+    add(f"constexpr double kArcSineBandTops[{len(SINE_BANDS)}] = {{"
+        + ", ".join(sine_band_top(b).hex() for b in range(len(SINE_BANDS))) + "};")
+    add("// The bands' origins: the row of |x| in band b is the bits of |x| + 1.5 2^52 / steps less")
+    add("// its origin, the bits of 1.5 2^52 / steps plus first less start.")
+    origins = []
+    start = 0
+    for steps, first, last in SINE_BANDS:
+        shift = struct.unpack("<Q", struct.pack("<d", 1.5 * 2.0 ** 52 / steps))[0]
+        origins.append(f"0x{shift + first - start:016x}U")
+        start += last - first + 1
+    add(f"constexpr std::uint64_t kArcSineBandOrigins[{len(SINE_BANDS)}] = {{" + ", ".join(origins) + "};")
     add("")
     add(f"// Row i: atan(i / {ACCURATE_STEPS}) in fixed point, word n holding bits 32n + 1 to")
     add("// 32n + 32 after the binary point (truncated; every value is below 1).")

@@ -461,11 +461,11 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double rootRemainder(double z, double r)
     return (z - p) - e;
 }
 
-// The point j 2^-9 of the arcsine's grids nearest v in [0, 1) (ties to
-// even), returning j, with offset = v - j 2^-9: 512 v is exact, so the
-// fused and the plain multiply-add round the same sum 1.5 2^52 + j once, j
-// its last bits; so is j 2^-9, and the offset is exact where the caller's
-// proof says so (taylorArcSine, rootArcSine).
+// The point j 2^-9 of the rows in z nearest v in [0, 1) (ties to even),
+// returning j, with offset = v - j 2^-9: 512 v is exact, so the fused and
+// the plain multiply-add round the same sum 1.5 2^52 + j once, j its last
+// bits; so is j 2^-9, and the offset is exact where the caller's proof says
+// so (rootArcSine).
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE std::uint64_t nearestGridPoint(double v, double& offset)
 {
@@ -474,59 +474,85 @@ GEOMETRY_DETAIL_ALWAYS_INLINE std::uint64_t nearestGridPoint(double v, double& o
     return detail::bitsOf(shifted) & 0x1ffU;
 }
 
-// The fast path. Below K (the double nearest 1/sqrt 2, above it), asin |x|
+// The fast path. Up to T2 = 0.923 (the Taylor bands' top, below), asin |x|
 // = V and acos x = pi/2 -+ V (the sign of x) with V = asin |x| from a Taylor
-// row of asin (taylorArcSine); above K, asin |x| = pi/2 - 2 V and acos x = 2
-// V or pi - 2 V (x > K or x < -K) with V = asin sqrt z = sqrt(z) F(z), z =
-// (1 - |x|) / 2, from a row of F (rootArcSine).
+// row of asin (taylorArcSine); above T2, asin |x| = pi/2 - 2 V and acos x =
+// 2 V or pi - 2 V (x > T2 or x < -T2) with V = asin sqrt z = sqrt(z) F(z),
+// z = (1 - |x|) / 2, from a row of F (rootArcSine).
 //
-// taylorArcSine: V for |x| <= K (arcSine, the caller puts the sign back),
+// taylorArcSine: V for |x| <= T2 (arcSine, the caller puts the sign back),
 // or B + g (V - A0) (arcCosine, g = -+1 the opposite of x's sign) with B =
-// pi/2 + g A0 from the base table (arc_sine_tables.h, kArcCosineBases: row
-// j holds pi/2 - A0 and pi/2 + A0 as hi + lo, within 2^-106 of
-// themselves), a = |x|, from the Taylor row of the point c = j / 512
-// nearest a (j <= 362; tables.h, kArcSineTaylor), A0 = asin c. Error,
-// relative, u = 2^-53:
+// pi/2 + g A0 from the base table (arc_sine_tables.h, kArcCosineBases: a row
+// holds pi/2 - A0 and pi/2 + A0 as hi + lo, within 2^-106 of themselves),
+// a = |x| and bits its pattern, from the Taylor row of the point c nearest
+// a on its band's grid (tables.h, kArcSineTaylor), A0 = asin c. The bands
+// (kArcSineBandTops, kArcSineBandOrigins): band b, b = 0, 1, 2, holds the
+// points c = j h, h = 2^-(9 + b), for T(b-1) < a <= Tb, with T0 = K (the
+// double nearest 1/sqrt 2, above it), T1 = 870.5 / 1024 = 0.850, T2 =
+// 1890.5 / 2048 = 0.923: the grid halves as 1 - c does, which keeps |d| /
+// (1 - c), the ratio that sets the truncation and |tail| against acos x,
+// as small as on the first band. Error, relative, u = 2^-53:
 //
-// - j = round(512 a) (ties to even: 512 a + 1.5 2^52 rounds to an integer,
-//   its last bits j; 512 a is exact, so the multiply-add rounds once in
-//   either arithmetic) and d = a - c exactly (a - j 2^-9, j 2^-9 exact): c
-//   is a multiple of 2^-9 and so of the gap of a >= 2^-10 (j >= 1), and
-//   |d| <= 2^-10 is below 2^53 gaps; for j = 0, d = a.
+// - b from two comparisons of the bits (they order as the values), and the
+//   shift S = 1.5 2^(43 - b) and the origin chosen by it, without a branch.
+//   a + S lies in [S, S + 1), within [2^(43 - b), 2^(44 - b)) where the gap
+//   of the doubles is h: the addition (no multiply-add, so the same
+//   rounding in both arithmetics) rounds a to the nearest multiple j h of
+//   h, ties to even j, so |d| <= h / 2. c = (a + S) - S exactly
+//   (Sterbenz), and d = a - c exactly: for j >= 1, c >= h and |d| <= h / 2
+//   put a within [c / 2, 2 c] (Sterbenz again); for j = 0, c = 0 and d = a.
+//   The bits of a + S are those of S plus j (the same binade, gap h), so
+//   the row is those bits less the origin, the bits of S plus the band's
+//   first j less its first row. j's range: band 0, 512 a <= 512 K =
+//   362.04, so j <= 362; band 1, 1024 a > 1024 K = 724.08 and 1024 a <=
+//   870.5, so 724 <= j <= 870 (the tie at the top goes to the even 870);
+//   band 2, 2048 a > 1741 and 2048 a <= 1890.5, so 1741 <= j <= 1890. Every
+//   row read is the band's.
 // - asin(c + d) = A0 + A1 d + d^2 Q(d) + R. p + e = A1h d exactly (the fused
-//   product, or Dekker's: A1h d is 0 or at least 2^-62 for j >= 1, far from
-//   underflow; for j = 0, A1h = 1 and A1l = 0, and a product by 1 is exact
-//   in both arithmetics). q = ((A2 + d A3) + d2 (A4 + d A5)) + d4 ((A6 + d
-//   A7) + d2 A8) (Estrin's order: two steps after the pairs, not three),
-//   d2 = d^2 and d4 = d2^2 rounded, and tail = d2 q + (A1l d + e). The
-//   generator (tools/generate_inverse_trigonometry_tables.py,
-//   taylor_row_bounds) bounds, row by row with |d| at 2^-10, the distance
-//   of A0h + A0l + p + tail from asin(c + d) (the truncation after d^8, the
+//   product, or Dekker's: A1h d is 0 or at least 2^-62 for j >= 1, d a
+//   multiple of the gap of a >= 2^-10, far from underflow; for j = 0, A1h =
+//   1 and A1l = 0, and a product by 1 is exact in both arithmetics). q =
+//   ((A2 + d A3) + d2 (A4 + d A5)) + d4 ((A6 + d A7) + d2 A8) (Estrin's
+//   order: two steps after the pairs, not three), d2 = d^2 and d4 = d2^2
+//   rounded, and tail = d2 q + (A1l d + e). The generator (tools/
+//   generate_inverse_trigonometry_tables.py, taylor_row_bounds and
+//   taylor_row_totals) bounds, row by row with |d| at h / 2, the distance of
+//   A0h + A0l + p + tail from asin(c + d) (the truncation after d^8, the
 //   stored coefficients' errors and every rounding of the plain order,
-//   which the fused one, rounding fewer times, stays within) by 2^-69.94 of
-//   it, and |tail| by 2^-19.65 of it. On row 0 with an arcCosine's tiny |x|
-//   the terms of degree 3 and up may underflow: absolute errors below
-//   2^-1070, nothing against a result near pi/2.
+//   which the fused one, rounding fewer times, stays within) by 2^-69.94,
+//   2^-70.77 and 2^-71.46 of it on bands 0, 1 and 2, and |tail| by 2^-19.65,
+//   2^-20.48 and 2^-21.22 of it. On row 0 with an arcCosine's tiny |x| the
+//   terms of degree 3 and up may underflow: absolute errors below 2^-1070,
+//   nothing against a result near pi/2.
 // - arcSine: B = A0h + A0l from the row (the generator's bound counts its
 //   error). arcCosine: B = Bh + Bl from the base table, so the row's A0h +
 //   A0l is not used: with exact A0 the bound above holds (its term for the
-//   stored A0 is dropped), and |B - Bh - Bl| <= 2^-106 B <= 2^-104.4 of the
-//   result (B <= 2.36, the result at least pi/4 - 2^-53).
-// - Bh + g p = r0 + r1 by Fast2Sum, exact: |p| <= A1h 2^-10 (1 + u) < 2^-9
-//   (A1h <= 1.4142), below Bh >= 0.785 (arcCosine: pi/2 - asin(362 / 512))
-//   and below A0h >= c >= 2^-9 where j >= 1 (arcSine); for j = 0, A0h = 0.
+//   stored A0 is dropped), and |B - Bh - Bl| <= 2^-106 B.
+// - Bh + g p = r0 + r1 by Fast2Sum, exact: |p| <= A1h (h / 2) (1 + u) <
+//   2^-9 (A1h <= 1.4142 on band 0, 1.90 on band 1, 2.60 on band 2), below
+//   Bh >= acos(1890 / 2048) = 0.3957 (arcCosine; pi/2 + A0 for x < 0 is
+//   larger) and below A0h >= c >= 2^-9 where j >= 1 (arcSine); for j = 0,
+//   A0h = 0 (the generator checks |p| below A0h and acos c row by row).
 //   lo = r1 + (Bl + g tail) in two roundings below 2 u |tail| + 4 u^2
-//   |result| (|r1|, |Bl| <= u of the result): 2^-71.65 V + 2^-104. Fast2Sum
-//   exact (|r0| is far above the rest).
-// - V is at most the result (1.0001 of it for arcCosine, where the result
-//   is pi/2 -+ V >= pi/4 - 2^-53 and V <= pi/4 + 2^-53), so the result is
-//   within 2^-69.94 + 2^-71.65 + 2^-104.4 + 2^-104 <= 2^-69.55 of |hi +
-//   lo|. The rounding test uses kFastErrorBound, 2^-69.
+//   |result| (|r1|, |Bl| <= u of the result). Fast2Sum exact (|r0| is far
+//   above the rest).
+// - The generator sums these per row against the least result on it,
+//   asin(c - h / 2) for arcSine (|d| = h / 2 on row 0) and acos(c + h / 2)
+//   for arcCosine (x > 0: the least; pi/2 + V for x < 0 is at least pi/2
+//   and its base's 2^-106 B at most 2^-104.4 of it): the result is within
+//   2^-69.56, 2^-70.39, 2^-71.09 of |hi + lo| for arcSine on bands 0, 1, 2,
+//   and 2^-69.56, 2^-69.52, 2^-69.51 for arcCosine (tables.h's figures). The
+//   rounding test uses kFastErrorBound, 2^-69.
 template <class Arithmetic, bool kCosine>
-GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, bool negative, double& hi, double& lo)
+GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, std::uint64_t bits, bool negative, double& hi, double& lo)
 {
-    double d = 0.0;
-    const std::uint64_t j = nearestGridPoint<Arithmetic>(a, d);  // j <= 362
+    const bool second = bits > detail::bitsOf(tables::kArcSineBandTops[0]);
+    const bool third = bits > detail::bitsOf(tables::kArcSineBandTops[1]);
+    const double shift = third ? 0x1.8p41 : (second ? 0x1.8p42 : 0x1.8p43);
+    const std::uint64_t origin = tables::kArcSineBandOrigins[(second ? 1U : 0U) + (third ? 1U : 0U)];
+    const double shifted = a + shift;  // S + j h, j = round(a / h)
+    const double d = a - (shifted - shift);
+    const std::uint64_t j = detail::bitsOf(shifted) - origin;  // the row, below 660
     const double* row = tables::kArcSineTaylor[j];
     double p = 0.0;
     double e = 0.0;
@@ -556,14 +582,14 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, bool negative, double
     detail::fastTwoSum(r0, r1 + (base[1] + tail), hi, lo);
 }
 
-// rootArcSine: T + g 2 V for |x| > K, scale = 2 g, V = asin sqrt z, z = (1
-// - |x|) / 2 in [2^-54, 0.14645) (the caller's multiply-add: 1 - |x| is
+// rootArcSine: T + g 2 V for |x| > T2, scale = 2 g, V = asin sqrt z, z = (1
+// - |x|) / 2 in [2^-54, 0.0385) (the caller's multiply-add: 1 - |x| is
 // exact by Sterbenz and so is the halving, 1 - |x| >= 2^-53; |x| / 2 is
 // exact, so both arithmetics round the exact z once); T = pi/2, g = -1 for
-// arcSine; T = 0, g = 1 (x > K) and T = pi, g = -1 (x < -K) for arcCosine.
+// arcSine; T = 0, g = 1 (x > T2) and T = pi, g = -1 (x < -T2) for arcCosine.
 // V = sqrt(z) F(z) with F(z) = asin(sqrt z) / sqrt z = 1 + z/6 + 3 z^2 / 40
 // + ..., analytic in z (radius 1), from the row of z0 = k / 512 nearest z
-// (k <= 75; arc_sine_tables.h, kArcSineRootRows), which is read and
+// (k <= 20; arc_sine_tables.h, kArcSineRootRows), which is read and
 // evaluated while the root is computed: the root is needed only for the
 // product at the end. Error, relative, u = 2^-53:
 //
@@ -579,7 +605,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, bool negative, double
 // - W = F(z): p + e = F1h dz exactly (as A1h d), tail = d2 q + (F1l dz + e)
 //   with q = ((F2 + dz F3) + d2 (F4 + dz F5)) + d4 (F6 + dz F7). The
 //   generator (root_row_bounds) bounds the distance of F0h + F0l + p + tail
-//   from F(z) by 2^-73.56 F, and |tail| by 2^-23.33 F (F >= 1). w0 + w1 =
+//   from F(z) by 2^-73.88 F, and |tail| by 2^-23.63 F (F >= 1); the sums
+//   below take the larger 2^-73.56 F and 2^-23.33 F. w0 + w1 =
 //   F0h + p by Fast2Sum, exact (F0h >= 1 > |p|); wl = (w1 + F0l) + tail in
 //   two roundings: |w1|, |F0l| <= 2^-53 (w0 < 2), so below 2^-105 and
 //   2^-76.3 F. So w0 + wl is within 2^-73.53 F of F, with |wl| <= 2^-23.32
@@ -609,7 +636,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void rootArcSine(double z, double baseHigh, double
                                                double& lo)
 {
     double dz = 0.0;
-    const double* row = tables::kArcSineRootRows[nearestGridPoint<Arithmetic>(z, dz)];  // k <= 75
+    const double* row = tables::kArcSineRootRows[nearestGridPoint<Arithmetic>(z, dz)];  // k <= 20
     const double sh = detail::squareRoot(z);
     const double inverse = 0.5 / z;  // beside the root, not after it
     const double sl = rootRemainder<Arithmetic>(z, sh) * (sh * inverse);
@@ -655,19 +682,20 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double absoluteValue(double x)
 #endif
 }
 
-constexpr double kArcSineSplit = 0x1.6a09e667f3bcdp-1;  // K, the double nearest 1/sqrt 2
+constexpr double kArcSineSplit = tables::kArcSineBandTops[2];  // T2, the Taylor rows' top
 
-// The fast path for |x| <= K (taylorArcSine) and for K < |x| < 1
+// The fast path for |x| <= T2 (taylorArcSine) and for T2 < |x| < 1
 // (rootArcSine).
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE void fastArcSineBelow(double x, bool cosine, double& hi, double& lo)
 {
     const double ax = absoluteValue(x);
+    const std::uint64_t bits = detail::bitsOf(x) & ~detail::signBit;
     const bool negative = signBit(x);
     if (cosine) {
-        taylorArcSine<Arithmetic, true>(ax, negative, hi, lo);
+        taylorArcSine<Arithmetic, true>(ax, bits, negative, hi, lo);
     } else {
-        taylorArcSine<Arithmetic, false>(ax, negative, hi, lo);
+        taylorArcSine<Arithmetic, false>(ax, bits, negative, hi, lo);
     }
 }
 
@@ -754,9 +782,9 @@ accurateArcSineOutOfLine(double x, bool cosine)
 
 // arcSine (cosine false) or arcCosine and the path that gave it. |x|'s bits
 // (they order as the values, NaN's above infinity's) choose the range in
-// two unsigned comparisons, the direct cases last: 2^-26 <= |x| <= K for
-// arcSine, 0 < |x| <= K for arcCosine (the Taylor rows), then K < |x| < 1
-// (the rows in z); what is left, tiny |x|, |x| >= 1 and NaN, is
+// two unsigned comparisons, the direct cases last: 2^-26 <= |x| <= T2 for
+// arcSine, 0 < |x| <= T2 for arcCosine (the Taylor rows), then T2 < |x| <
+// 1 (the rows in z); what is left, tiny |x|, |x| >= 1 and NaN, is
 // directArcSine's. The accurate path is called out of line, so that the
 // fast paths keep no stack frame for its result.
 template <class Arithmetic>

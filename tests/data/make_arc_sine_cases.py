@@ -78,15 +78,40 @@ def hard_cosine(rng, count):
     return xs
 
 
+# The fast path's Taylor bands (tools/generate_inverse_trigonometry_tables.py,
+# SINE_BANDS): the grid 1 / steps, the first and last j, the top |x|.
+TAYLOR_BANDS = [(512, 0, 362, 0.7071067811865476), (1024, 724, 870, 870.5 / 1024), (2048, 1741, 1890, 1890.5 / 2048)]
+ROOT_ROWS = 21  # the rows in z, k = 0 .. 20: (1 - |x|) / 2 < (1 - 1890.5 / 2048) / 2
+
+
 def every_row():
     """One |x| inside each row of the fast path, x and -x: a fault in any
     row's coefficients or in arcCosine's bases moves that row's results."""
     rng = random.Random(512)
-    limit = 0.7071067811865476  # K, the double nearest 1/sqrt 2 (above it)
-    magnitudes = [rng.uniform(max(j - 0.5, 0) / 512, min((j + 0.5) / 512, limit)) for j in range(363)]
-    magnitudes += [1 - 2 * rng.uniform(max(k - 0.5, 2.0 ** -20) / 512, (k + 0.5) / 512) for k in range(75)]
-    magnitudes += [1 - 2 * rng.uniform(74.5 / 512, (1 - limit) / 2 - 2.0 ** -20)]  # row 75
+    magnitudes = []
+    below = 0.0
+    for steps, first, last, top in TAYLOR_BANDS:
+        magnitudes += [rng.uniform(max((j - 0.5) / steps, below), min((j + 0.5) / steps, top))
+                       for j in range(first, last + 1)]
+        below = top
+    top = TAYLOR_BANDS[-1][3]
+    magnitudes += [1 - 2 * rng.uniform(max(k - 0.5, 2.0 ** -20) / 512, (k + 0.5) / 512) for k in range(ROOT_ROWS - 1)]
+    magnitudes += [1 - 2 * rng.uniform((ROOT_ROWS - 1.5) / 512, (1 - top) / 2 - 2.0 ** -20)]  # the last row in z
     return [s * v for v in magnitudes for s in (1, -1)]
+
+
+def band_edges():
+    """The bands' tops and their neighbours, and the ties between rows at
+    each band's ends and middle (|d| at half the band's grid), both signs."""
+    xs = []
+    for steps, first, last, top in TAYLOR_BANDS:
+        for j in sorted({max(first, 1) - 1 if first else 0, first, (first + last) // 2, last - 1}):
+            xs.append((j + 0.5) / steps)
+        xs.append(top)
+    out = []
+    for v in xs:
+        out += [v, math.nextafter(v, 0), math.nextafter(v, 1)]
+    return [s * t for t in out for s in (1, -1)]
 
 
 def main():
@@ -111,10 +136,12 @@ def main():
         ("the rows' ties and their neighbours: |x| = (j + 1/2) / 512 for the Taylor rows of asin, and (1 - |x|) / 2"
          " = (k + 1/2) / 512 for the rows in z (|d| and |dz| at 2^-10, the first and last rows), both signs",
          [s * t for s in (1, -1)
-          for v in [(j + 0.5) / 512 for j in (0, 1, 180, 361)] + [1 - (2 * k + 1) / 512 for k in (0, 1, 37, 74)]
+          for v in [(j + 0.5) / 512 for j in (0, 1, 180, 361)] + [1 - (2 * k + 1) / 512 for k in (0, 1, 10, 19)]
           for t in (v, math.nextafter(v, 0), math.nextafter(v, 1))]),
-        ("every row in both signs: |x| at random in each Taylor row of asin (|x - j / 512| < 2^-10, |x| <= 1/sqrt 2)"
-         " and in each row in z ((1 - |x|) / 2 within 2^-10 of k / 512, |x| > 1/sqrt 2)", every_row()),
+        ("the Taylor bands' edges: each band's top (1/sqrt 2, 870.5 / 1024, 1890.5 / 2048) and the ties (j + 1/2)"
+         " / steps at its first, middle and last rows, with their neighbours, both signs", band_edges()),
+        ("every row in both signs: |x| at random in each Taylor row of asin (|x - j / steps| <= 1 / (2 steps), in"
+         " its band) and in each row in z ((1 - |x|) / 2 within 2^-10 of k / 512, above the last band)", every_row()),
     ]
 
     def literal(v):
