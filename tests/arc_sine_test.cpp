@@ -90,10 +90,11 @@ TEST(ArcSinePaths, HardArgumentsReachTheAccuratePathWhichSettlesThem)
 
 // Each evaluation's fast approximation within its proven relative bound of
 // the exact value on every argument it applies to: on the Taylor bands of
-// asin (up to 1/sqrt 2, 870.5 / 1024 and 1890.5 / 2048), the generator's
-// per-band figures for arcSine and for arcCosine (tables.h: 2^-69.56,
-// 2^-70.39, 2^-71.09 and 2^-69.56, 2^-69.52, 2^-69.51, each rounded up
-// here); 2^-72.75 from the rows in (1 - |x|) / 2 above.
+// asin (up to 1/sqrt 2, 870.5 / 1024, 1890.5 / 2048 and 3940.5 / 4096), the
+// generator's per-band figures for arcSine and for arcCosine (tables.h:
+// 2^-69.56, 2^-70.39, 2^-71.09, 2^-71.75 and 2^-69.56, 2^-69.52, 2^-69.51,
+// 2^-69.52, each rounded up here); 2^-72.75 from the rows in (1 - |x|) / 2
+// above.
 TEST(ArcSinePaths, FastApproximationWithinItsBound)
 {
     const struct {
@@ -104,6 +105,7 @@ TEST(ArcSinePaths, FastApproximationWithinItsBound)
         {0x1.6a09e667f3bcdp-1, 0x1.62p-70, 0x1.62p-70},
         {870.5 / 1024, 0x1.87p-71, 0x1.67p-70},
         {1890.5 / 2048, 0x1.e2p-72, 0x1.67p-70},
+        {3940.5 / 4096, 0x1.31p-72, 0x1.67p-70},
         {1.0, 0x1.31p-73, 0x1.31p-73},
     };
     std::size_t applied = 0;

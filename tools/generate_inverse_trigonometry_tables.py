@@ -33,7 +33,7 @@ ACCURATE_WORDS = 33  # the widest accurate level uses 32 words of fraction
 # relative to acos(c + 1 / (2 steps)) (taylor_row_totals), stays within
 # 2^-69.5: the ratio |d| / (1 - c) sets both the truncation and |tail| /
 # acos x, so the grids halve as 1 - c does.
-SINE_BANDS = [(512, 0, 362), (1024, 724, 870), (2048, 1741, 1890)]
+SINE_BANDS = [(512, 0, 362), (1024, 724, 870), (2048, 1741, 1890), (4096, 3781, 3940)]
 SINE_SPLIT = float.fromhex("0x1.6a09e667f3bcdp-1")  # K
 
 

@@ -474,28 +474,31 @@ GEOMETRY_DETAIL_ALWAYS_INLINE std::uint64_t nearestGridPoint(double v, double& o
     return detail::bitsOf(shifted) & 0x1ffU;
 }
 
-// The fast path. Up to T2 = 0.923 (the Taylor bands' top, below), asin |x|
+// The fast path. Up to T3 = 0.962 (the Taylor bands' top, below), asin |x|
 // = V and acos x = pi/2 -+ V (the sign of x) with V = asin |x| from a Taylor
-// row of asin (taylorArcSine); above T2, asin |x| = pi/2 - 2 V and acos x =
-// 2 V or pi - 2 V (x > T2 or x < -T2) with V = asin sqrt z = sqrt(z) F(z),
+// row of asin (taylorArcSine); above T3, asin |x| = pi/2 - 2 V and acos x =
+// 2 V or pi - 2 V (x > T3 or x < -T3) with V = asin sqrt z = sqrt(z) F(z),
 // z = (1 - |x|) / 2, from a row of F (rootArcSine).
 //
-// taylorArcSine: V for |x| <= T2 (arcSine, the caller puts the sign back),
+// taylorArcSine: V for |x| <= T3 (arcSine, the caller puts the sign back),
 // or B + g (V - A0) (arcCosine, g = -+1 the opposite of x's sign) with B =
 // pi/2 + g A0 from the base table (arc_sine_tables.h, kArcCosineBases: a row
 // holds pi/2 - A0 and pi/2 + A0 as hi + lo, within 2^-106 of themselves),
 // a = |x| and bits its pattern, from the Taylor row of the point c nearest
 // a on its band's grid (tables.h, kArcSineTaylor), A0 = asin c. The bands
-// (kArcSineBandTops, kArcSineBandOrigins): band b, b = 0, 1, 2, holds the
+// (kArcSineBandTops, kArcSineBandOrigins): band b, b = 0 .. 3, holds the
 // points c = j h, h = 2^-(9 + b), for T(b-1) < a <= Tb, with T0 = K (the
 // double nearest 1/sqrt 2, above it), T1 = 870.5 / 1024 = 0.850, T2 =
-// 1890.5 / 2048 = 0.923: the grid halves as 1 - c does, which keeps |d| /
-// (1 - c), the ratio that sets the truncation and |tail| against acos x,
-// as small as on the first band. Error, relative, u = 2^-53:
+// 1890.5 / 2048 = 0.923, T3 = 3940.5 / 4096 = 0.962: the grid halves as 1
+// - c does, which keeps |d| / (1 - c), the ratio that sets the truncation
+// and |tail| against acos x, as small as on the first band. Error,
+// relative, u = 2^-53:
 //
-// - b from two comparisons of the bits (they order as the values), and the
-//   shift S = 1.5 2^(43 - b) and the origin chosen by it, without a branch.
-//   a + S lies in [S, S + 1), within [2^(43 - b), 2^(44 - b)) where the gap
+// - b from comparisons of the bits (they order as the values), and the
+//   shift S = 1.5 2^(43 - b) and the origin chosen by branches: band 0
+//   first, which takes 71 % of uniform arguments (branches measured faster
+//   than choosing the band in the integer registers without one, whose
+//   latency delays the first addition). a + S lies in [S, S + 1), within [2^(43 - b), 2^(44 - b)) where the gap
 //   of the doubles is h: the addition (no multiply-add, so the same
 //   rounding in both arithmetics) rounds a to the nearest multiple j h of
 //   h, ties to even j, so |d| <= h / 2. c = (a + S) - S exactly
@@ -506,8 +509,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE std::uint64_t nearestGridPoint(double v, double& o
 //   first j less its first row. j's range: band 0, 512 a <= 512 K =
 //   362.04, so j <= 362; band 1, 1024 a > 1024 K = 724.08 and 1024 a <=
 //   870.5, so 724 <= j <= 870 (the tie at the top goes to the even 870);
-//   band 2, 2048 a > 1741 and 2048 a <= 1890.5, so 1741 <= j <= 1890. Every
-//   row read is the band's.
+//   band 2, 2048 a > 1741 and 2048 a <= 1890.5, so 1741 <= j <= 1890; band
+//   3, 4096 a > 3781 and 4096 a <= 3940.5, so 3781 <= j <= 3940. Every row
+//   read is the band's.
 // - asin(c + d) = A0 + A1 d + d^2 Q(d) + R. p + e = A1h d exactly (the fused
 //   product, or Dekker's: A1h d is 0 or at least 2^-62 for j >= 1, d a
 //   multiple of the gap of a >= 2^-10, far from underflow; for j = 0, A1h =
@@ -520,8 +524,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE std::uint64_t nearestGridPoint(double v, double& o
 //   A0h + A0l + p + tail from asin(c + d) (the truncation after d^8, the
 //   stored coefficients' errors and every rounding of the plain order,
 //   which the fused one, rounding fewer times, stays within) by 2^-69.94,
-//   2^-70.77 and 2^-71.46 of it on bands 0, 1 and 2, and |tail| by 2^-19.65,
-//   2^-20.48 and 2^-21.22 of it. On row 0 with an arcCosine's tiny |x| the
+//   2^-70.77, 2^-71.46 and 2^-72.14 of it on bands 0 .. 3, and |tail| by
+//   2^-19.65, 2^-20.48, 2^-21.22 and 2^-21.81 of it. On row 0 with an arcCosine's tiny |x| the
 //   terms of degree 3 and up may underflow: absolute errors below 2^-1070,
 //   nothing against a result near pi/2.
 // - arcSine: B = A0h + A0l from the row (the generator's bound counts its
@@ -529,8 +533,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE std::uint64_t nearestGridPoint(double v, double& o
 //   A0l is not used: with exact A0 the bound above holds (its term for the
 //   stored A0 is dropped), and |B - Bh - Bl| <= 2^-106 B.
 // - Bh + g p = r0 + r1 by Fast2Sum, exact: |p| <= A1h (h / 2) (1 + u) <
-//   2^-9 (A1h <= 1.4142 on band 0, 1.90 on band 1, 2.60 on band 2), below
-//   Bh >= acos(1890 / 2048) = 0.3957 (arcCosine; pi/2 + A0 for x < 0 is
+//   2^-9 (A1h <= 1.4142 on band 0, 1.90, 2.60 and 3.66 on bands 1 .. 3),
+//   below Bh >= acos(3940 / 4096) = 0.2768 (arcCosine; pi/2 + A0 for x < 0 is
 //   larger) and below A0h >= c >= 2^-9 where j >= 1 (arcSine); for j = 0,
 //   A0h = 0 (the generator checks |p| below A0h and acos c row by row).
 //   lo = r1 + (Bl + g tail) in two roundings below 2 u |tail| + 4 u^2
@@ -540,19 +544,29 @@ GEOMETRY_DETAIL_ALWAYS_INLINE std::uint64_t nearestGridPoint(double v, double& o
 //   asin(c - h / 2) for arcSine (|d| = h / 2 on row 0) and acos(c + h / 2)
 //   for arcCosine (x > 0: the least; pi/2 + V for x < 0 is at least pi/2
 //   and its base's 2^-106 B at most 2^-104.4 of it): the result is within
-//   2^-69.56, 2^-70.39, 2^-71.09 of |hi + lo| for arcSine on bands 0, 1, 2,
-//   and 2^-69.56, 2^-69.52, 2^-69.51 for arcCosine (tables.h's figures). The
-//   rounding test uses kFastErrorBound, 2^-69.
+//   2^-69.56, 2^-70.39, 2^-71.09, 2^-71.75 of |hi + lo| for arcSine on
+//   bands 0 .. 3, and 2^-69.56, 2^-69.52, 2^-69.51, 2^-69.52 for arcCosine
+//   (tables.h's figures). The rounding test uses kFastErrorBound, 2^-69.
 template <class Arithmetic, bool kCosine>
 GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, std::uint64_t bits, bool negative, double& hi, double& lo)
 {
-    const bool second = bits > detail::bitsOf(tables::kArcSineBandTops[0]);
-    const bool third = bits > detail::bitsOf(tables::kArcSineBandTops[1]);
-    const double shift = third ? 0x1.8p41 : (second ? 0x1.8p42 : 0x1.8p43);
-    const std::uint64_t origin = tables::kArcSineBandOrigins[(second ? 1U : 0U) + (third ? 1U : 0U)];
+    double shift = 0x1.8p43;  // S = 1.5 2^(43 - b) and band b's origin; |x| <= T3 here
+    std::uint64_t origin = tables::kArcSineBandOrigins[0];
+    if (bits > detail::bitsOf(tables::kArcSineBandTops[0])) {
+        if (bits <= detail::bitsOf(tables::kArcSineBandTops[1])) {
+            shift = 0x1.8p42;
+            origin = tables::kArcSineBandOrigins[1];
+        } else if (bits <= detail::bitsOf(tables::kArcSineBandTops[2])) {
+            shift = 0x1.8p41;
+            origin = tables::kArcSineBandOrigins[2];
+        } else {
+            shift = 0x1.8p40;
+            origin = tables::kArcSineBandOrigins[3];
+        }
+    }
     const double shifted = a + shift;  // S + j h, j = round(a / h)
     const double d = a - (shifted - shift);
-    const std::uint64_t j = detail::bitsOf(shifted) - origin;  // the row, below 660
+    const std::uint64_t j = detail::bitsOf(shifted) - origin;  // the row, below 820
     const double* row = tables::kArcSineTaylor[j];
     double p = 0.0;
     double e = 0.0;
@@ -582,14 +596,14 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, std::uint64_t bits, b
     detail::fastTwoSum(r0, r1 + (base[1] + tail), hi, lo);
 }
 
-// rootArcSine: T + g 2 V for |x| > T2, scale = 2 g, V = asin sqrt z, z = (1
-// - |x|) / 2 in [2^-54, 0.0385) (the caller's multiply-add: 1 - |x| is
+// rootArcSine: T + g 2 V for |x| > T3, scale = 2 g, V = asin sqrt z, z = (1
+// - |x|) / 2 in [2^-54, 0.019) (the caller's multiply-add: 1 - |x| is
 // exact by Sterbenz and so is the halving, 1 - |x| >= 2^-53; |x| / 2 is
 // exact, so both arithmetics round the exact z once); T = pi/2, g = -1 for
-// arcSine; T = 0, g = 1 (x > T2) and T = pi, g = -1 (x < -T2) for arcCosine.
+// arcSine; T = 0, g = 1 (x > T3) and T = pi, g = -1 (x < -T3) for arcCosine.
 // V = sqrt(z) F(z) with F(z) = asin(sqrt z) / sqrt z = 1 + z/6 + 3 z^2 / 40
 // + ..., analytic in z (radius 1), from the row of z0 = k / 512 nearest z
-// (k <= 20; arc_sine_tables.h, kArcSineRootRows), which is read and
+// (k <= 10; arc_sine_tables.h, kArcSineRootRows), which is read and
 // evaluated while the root is computed: the root is needed only for the
 // product at the end. Error, relative, u = 2^-53:
 //
@@ -605,7 +619,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, std::uint64_t bits, b
 // - W = F(z): p + e = F1h dz exactly (as A1h d), tail = d2 q + (F1l dz + e)
 //   with q = ((F2 + dz F3) + d2 (F4 + dz F5)) + d4 (F6 + dz F7). The
 //   generator (root_row_bounds) bounds the distance of F0h + F0l + p + tail
-//   from F(z) by 2^-73.88 F, and |tail| by 2^-23.63 F (F >= 1); the sums
+//   from F(z) by 2^-73.94 F, and |tail| by 2^-23.69 F (F >= 1); the sums
 //   below take the larger 2^-73.56 F and 2^-23.33 F. w0 + w1 =
 //   F0h + p by Fast2Sum, exact (F0h >= 1 > |p|); wl = (w1 + F0l) + tail in
 //   two roundings: |w1|, |F0l| <= 2^-53 (w0 < 2), so below 2^-105 and
@@ -636,7 +650,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void rootArcSine(double z, double baseHigh, double
                                                double& lo)
 {
     double dz = 0.0;
-    const double* row = tables::kArcSineRootRows[nearestGridPoint<Arithmetic>(z, dz)];  // k <= 20
+    const double* row = tables::kArcSineRootRows[nearestGridPoint<Arithmetic>(z, dz)];  // k <= 10
     const double sh = detail::squareRoot(z);
     const double inverse = 0.5 / z;  // beside the root, not after it
     const double sl = rootRemainder<Arithmetic>(z, sh) * (sh * inverse);
@@ -682,9 +696,9 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double absoluteValue(double x)
 #endif
 }
 
-constexpr double kArcSineSplit = tables::kArcSineBandTops[2];  // T2, the Taylor rows' top
+constexpr double kArcSineSplit = tables::kArcSineBandTops[3];  // T3, the Taylor rows' top
 
-// The fast path for |x| <= T2 (taylorArcSine) and for T2 < |x| < 1
+// The fast path for |x| <= T3 (taylorArcSine) and for T3 < |x| < 1
 // (rootArcSine).
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE void fastArcSineBelow(double x, bool cosine, double& hi, double& lo)
@@ -782,8 +796,8 @@ accurateArcSineOutOfLine(double x, bool cosine)
 
 // arcSine (cosine false) or arcCosine and the path that gave it. |x|'s bits
 // (they order as the values, NaN's above infinity's) choose the range in
-// two unsigned comparisons, the direct cases last: 2^-26 <= |x| <= T2 for
-// arcSine, 0 < |x| <= T2 for arcCosine (the Taylor rows), then T2 < |x| <
+// two unsigned comparisons, the direct cases last: 2^-26 <= |x| <= T3 for
+// arcSine, 0 < |x| <= T3 for arcCosine (the Taylor rows), then T3 < |x| <
 // 1 (the rows in z); what is left, tiny |x|, |x| >= 1 and NaN, is
 // directArcSine's. The accurate path is called out of line, so that the
 // fast paths keep no stack frame for its result.

@@ -80,8 +80,9 @@ def hard_cosine(rng, count):
 
 # The fast path's Taylor bands (tools/generate_inverse_trigonometry_tables.py,
 # SINE_BANDS): the grid 1 / steps, the first and last j, the top |x|.
-TAYLOR_BANDS = [(512, 0, 362, 0.7071067811865476), (1024, 724, 870, 870.5 / 1024), (2048, 1741, 1890, 1890.5 / 2048)]
-ROOT_ROWS = 21  # the rows in z, k = 0 .. 20: (1 - |x|) / 2 < (1 - 1890.5 / 2048) / 2
+TAYLOR_BANDS = [(512, 0, 362, 0.7071067811865476), (1024, 724, 870, 870.5 / 1024), (2048, 1741, 1890, 1890.5 / 2048),
+                (4096, 3781, 3940, 3940.5 / 4096)]
+ROOT_ROWS = 11  # the rows in z, k = 0 .. 10: (1 - |x|) / 2 < (1 - 3940.5 / 4096) / 2
 
 
 def every_row():
@@ -136,9 +137,9 @@ def main():
         ("the rows' ties and their neighbours: |x| = (j + 1/2) / 512 for the Taylor rows of asin, and (1 - |x|) / 2"
          " = (k + 1/2) / 512 for the rows in z (|d| and |dz| at 2^-10, the first and last rows), both signs",
          [s * t for s in (1, -1)
-          for v in [(j + 0.5) / 512 for j in (0, 1, 180, 361)] + [1 - (2 * k + 1) / 512 for k in (0, 1, 10, 19)]
+          for v in [(j + 0.5) / 512 for j in (0, 1, 180, 361)] + [1 - (2 * k + 1) / 512 for k in (0, 1, 5, 9)]
           for t in (v, math.nextafter(v, 0), math.nextafter(v, 1))]),
-        ("the Taylor bands' edges: each band's top (1/sqrt 2, 870.5 / 1024, 1890.5 / 2048) and the ties (j + 1/2)"
+        ("the Taylor bands' edges: each band's top (1/sqrt 2, 870.5 / 1024, 1890.5 / 2048, 3940.5 / 4096) and the ties (j + 1/2)"
          " / steps at its first, middle and last rows, with their neighbours, both signs", band_edges()),
         ("every row in both signs: |x| at random in each Taylor row of asin (|x - j / steps| <= 1 / (2 steps), in"
          " its band) and in each row in z ((1 - |x|) / 2 within 2^-10 of k / 512, above the last band)", every_row()),
