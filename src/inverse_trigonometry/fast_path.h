@@ -498,12 +498,13 @@ GEOMETRY_DETAIL_ALWAYS_INLINE std::uint64_t nearestGridPoint(double v, double& o
 //   shift S = 1.5 2^(43 - b) and the origin chosen by branches: band 0
 //   first, which takes 71 % of uniform arguments (branches measured faster
 //   than choosing the band in the integer registers without one, whose
-//   latency delays the first addition). a + S lies in [S, S + 1), within [2^(43 - b), 2^(44 - b)) where the gap
-//   of the doubles is h: the addition (no multiply-add, so the same
-//   rounding in both arithmetics) rounds a to the nearest multiple j h of
-//   h, ties to even j, so |d| <= h / 2. c = (a + S) - S exactly
-//   (Sterbenz), and d = a - c exactly: for j >= 1, c >= h and |d| <= h / 2
-//   put a within [c / 2, 2 c] (Sterbenz again); for j = 0, c = 0 and d = a.
+//   latency delays the first addition). a + S lies in [S, S + 1), within
+//   [2^(43 - b), 2^(44 - b)) where the gap of the doubles is h: the
+//   addition (no multiply-add, so the same rounding in both arithmetics)
+//   rounds a to the nearest multiple j h of h, ties to even j, so |d| <=
+//   h / 2. c = (a + S) - S exactly (Sterbenz), and d = a - c exactly: for
+//   j >= 1, c >= h and |d| <= h / 2 put a within [c / 2, 2 c] (Sterbenz
+//   again); for j = 0, c = 0 and d = a.
 //   The bits of a + S are those of S plus j (the same binade, gap h), so
 //   the row is those bits less the origin, the bits of S plus the band's
 //   first j less its first row. j's range: band 0, 512 a <= 512 K =
@@ -525,18 +526,18 @@ GEOMETRY_DETAIL_ALWAYS_INLINE std::uint64_t nearestGridPoint(double v, double& o
 //   stored coefficients' errors and every rounding of the plain order,
 //   which the fused one, rounding fewer times, stays within) by 2^-69.94,
 //   2^-70.77, 2^-71.46 and 2^-72.14 of it on bands 0 .. 3, and |tail| by
-//   2^-19.65, 2^-20.48, 2^-21.22 and 2^-21.81 of it. On row 0 with an arcCosine's tiny |x| the
-//   terms of degree 3 and up may underflow: absolute errors below 2^-1070,
-//   nothing against a result near pi/2.
+//   2^-19.65, 2^-20.48, 2^-21.22 and 2^-21.81 of it. On row 0 with an
+//   arcCosine's tiny |x| the terms of degree 3 and up may underflow:
+//   absolute errors below 2^-1070, nothing against a result near pi/2.
 // - arcSine: B = A0h + A0l from the row (the generator's bound counts its
 //   error). arcCosine: B = Bh + Bl from the base table, so the row's A0h +
 //   A0l is not used: with exact A0 the bound above holds (its term for the
 //   stored A0 is dropped), and |B - Bh - Bl| <= 2^-106 B.
 // - Bh + g p = r0 + r1 by Fast2Sum, exact: |p| <= A1h (h / 2) (1 + u) <
 //   2^-9 (A1h <= 1.4142 on band 0, 1.90, 2.60 and 3.66 on bands 1 .. 3),
-//   below Bh >= acos(3940 / 4096) = 0.2768 (arcCosine; pi/2 + A0 for x < 0 is
-//   larger) and below A0h >= c >= 2^-9 where j >= 1 (arcSine); for j = 0,
-//   A0h = 0 (the generator checks |p| below A0h and acos c row by row).
+//   below Bh >= acos(3940 / 4096) = 0.2768 (arcCosine; pi/2 + A0 for x < 0
+//   is larger) and below A0h >= c >= 2^-9 where j >= 1 (arcSine); for j =
+//   0, A0h = 0 (the generator checks |p| below A0h and acos c row by row).
 //   lo = r1 + (Bl + g tail) in two roundings below 2 u |tail| + 4 u^2
 //   |result| (|r1|, |Bl| <= u of the result). Fast2Sum exact (|r0| is far
 //   above the rest).
