@@ -33,7 +33,9 @@ struct Case {
 };
 
 // Specials and the edges of the direct cases, the neighbours of +-1 and of
-// 1/sqrt 2, arcSine's and arcCosine's hard arguments, random ones.
+// 1/sqrt 2, arcSine's and arcCosine's hard arguments, random ones, the
+// Taylor bands' tops and the ties between their rows, one argument in every
+// row of the fast path.
 const Case kCases[] = {
 #include "data/arc_sine_cases.inc"
 };
