@@ -455,6 +455,7 @@ def main():
         stored = stored_row(coefficients)
         band = [b[0] for b in SINE_BANDS].index(steps)
         worst[band] = [max(w, v) for w, v in zip(worst[band], taylor_row_totals(steps, j, coefficients, stored))]
+        assert max(worst[band][2:]) <= mpmath.mpf(2) ** -69.5  # the margin below the rounding test's 2^-69
         rows.append(row_text(stored))
 
     def log2(v):
