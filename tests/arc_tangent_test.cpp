@@ -89,9 +89,12 @@ TEST(ArcTangent, SpecialValuesOfOneArgument)
     }
 }
 
-// The path each pair takes: the direct cases, the exact quotient's exactly
-// in the first octant with exponents 64 or more apart, the accurate path
-// for both below 2^-1000 (whatever the fast path would say).
+// The path each pair takes: the direct cases (a zero, an infinity or NaN,
+// found by either rare test of the fast path: the bits' difference or m's
+// range), the exact quotient's exactly in the first octant with m's bits
+// at least 2^58 above n's (exponents 65 or more apart, or 64 where m's
+// fraction field is at least n's), the accurate path for both below
+// 2^-1000 (whatever the fast path would say).
 TEST(ArcTangentPaths, ThresholdsChooseThePath)
 {
     const struct {
@@ -99,17 +102,23 @@ TEST(ArcTangentPaths, ThresholdsChooseThePath)
         double x;
         int path;  // kFast means the fast path or, if it declines, an accurate level
     } cases[] = {
-        {0.0, 1.0, paths::kDirect},
+        {0.0, 1.0, paths::kDirect},          // bits 2^58 or more apart
+        {-0.0, -0x1p-1000, paths::kDirect},  // m below 2^-800
         {1.0, kInf, paths::kDirect},
+        {0x1p+1000, -kInf, paths::kDirect},  // m from 2^995
         {kNaN, 1.0, paths::kDirect},
-        {0x1.8p-64, 1.0, paths::kExactQuotient},
-        {0x1.fffffffffffffp-64, 1.0, paths::kExactQuotient},
-        {0x1p-63, 1.0, paths::kFast},
-        {0x1.8p-63, 0x1.fffffffffffffp+0, paths::kFast},           // exponents 63 apart
-        {0x1.8p-64, 0x1.fffffffffffffp+0, paths::kExactQuotient},  // 64 apart
-        {-0x1.8p-64, 1.0, paths::kExactQuotient},
-        {0x1.8p-64, -1.0, paths::kFast},                      // pi - q
-        {1.0, 0x1.8p-64, paths::kFast},                       // pi/2 - q
+        {kNaN, kNaN, paths::kDirect},
+        {0x1p-64, 1.0, paths::kExactQuotient},  // the bits 2^58 apart
+        {0x1.0000000000001p-64, 1.0, paths::kFast},
+        {0x1.fffffffffffffp-64, 1.0, paths::kFast},                // exponents 64 apart, n's fraction larger
+        {0x1.8p-64, 0x1.8p+0, paths::kExactQuotient},              // 64 apart, equal fractions
+        {0x1.8p-64, 0x1.7ffffffffffffp+0, paths::kFast},           // 64 apart, m's fraction smaller
+        {0x1.8p-64, 0x1.fffffffffffffp+0, paths::kExactQuotient},  // 64 apart, m's fraction larger
+        {0x1p-63, 0x1.fffffffffffffp+0, paths::kFast},             // 63 apart
+        {0x1.fffffffffffffp-65, 1.0, paths::kExactQuotient},       // 65 apart
+        {-0x1p-64, 1.0, paths::kExactQuotient},
+        {0x1p-64, -1.0, paths::kFast},                        // pi - q
+        {1.0, 0x1p-64, paths::kFast},                         // pi/2 - q
         {1.0, -0x1.8p-900, paths::kFast},                     // pi/2 + q, q taken as 0
         {0x1p-1000, 0x1p-1000, paths::kFast},                 // the smallest m the fast path takes
         {-0x1.fffffffffffffp-801, 0x1.8p-801, paths::kFast},  // m scaled by 2^600 below 2^-800
