@@ -11,9 +11,11 @@
 
 #include "geometry/trigonometry.h"
 #include "inverse_trigonometry/arc_tangent.h"
+#include "inverse_trigonometry/fast_path.h"
 #include "support/same_bits.h"
 #include "support/trigonometry_evaluations.h"
 #include "trigonometry/evaluations.h"
+#include "trigonometry/fast_path.h"
 
 namespace {
 
@@ -358,6 +360,48 @@ TEST(ArcTangentPaths, AccurateRoundingTestSeesBothEnds)
         const bool settled = paths::accurateRoundingTest(limbs, kError, result);
         EXPECT_EQ(settled, (offset < 0 ? -offset : offset) > static_cast<int>(kError)) << offset;
         EXPECT_SAME_BITS(result, offset < 0 ? 1.5 : 0x1.8000000000001p+0);
+    }
+}
+
+// arcTangent2's rounding test (roundingIsSettledFor), its quick step's
+// factor loaded from the base's row: on each row, the same answers as
+// trigonometry::roundingIsSettledWithin with the row's bound, which is the
+// one its octants are proven for (2^-67 where the base is 0, 2^-69
+// elsewhere), on values of lo crowded near half the gap from hi to its
+// neighbour (within about 2^(2 - B) |hi|, where both tests settle and
+// decline), in binades from 2^-900 up and at powers of two.
+TEST(ArcTangentPaths, BaseRowsRoundingTestIsItsBoundsTest)
+{
+    namespace inverse = geometry::inverse_trigonometry;
+    std::mt19937_64 generator(69);
+    for (std::size_t r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        const double* row = inverse::kArcTangentBases[r];
+        const double bound = r == 0 ? paths::kZeroBaseErrorBound : paths::kFastErrorBound;
+        ASSERT_EQ(row[2], bound);
+        const int b = -std::ilogb(bound);
+        int settled = 0;
+        int declined = 0;
+        for (int i = 0; i < 50000; ++i) {
+            const int exponent = static_cast<int>(generator() % 1800) - 900;
+            const bool powerOfTwo = i % 4 == 0;
+            const double mantissa =
+                powerOfTwo ? 1.0 : 1.0 + static_cast<double>(generator() >> 12) * 0x1p-52;  // [1, 2)
+            const double hi = std::ldexp(i % 2 == 0 ? mantissa : -mantissa, exponent);
+            const bool loNegative = (generator() & 1U) != 0;
+            const bool towardsZero = loNegative != (hi < 0.0);
+            const double g = std::ldexp(powerOfTwo && towardsZero ? 0x1p-54 : 0x1p-53, exponent);
+            const double offset = std::ldexp(static_cast<double>(generator() >> 11) * 0x1p-53, exponent + 2 - b);
+            const double magnitude = (generator() & 1U) != 0 ? g - offset : g + offset;
+            const double lo = loNegative ? -magnitude : magnitude;
+            const bool expected = geometry::trigonometry::roundingIsSettledWithin(hi, lo, bound);
+            ASSERT_EQ(inverse::roundingIsSettledFor(hi, lo, row), expected)
+                << testsupport::describe(hi) << " + " << testsupport::describe(lo);
+            settled += expected ? 1 : 0;
+            declined += expected ? 0 : 1;
+        }
+        EXPECT_GT(settled, 5000);
+        EXPECT_GT(declined, 5000);
     }
 }
 
