@@ -11,9 +11,11 @@
 
 #include "geometry/trigonometry.h"
 #include "inverse_trigonometry/arc_tangent.h"
+#include "inverse_trigonometry/fast_path.h"
 #include "support/same_bits.h"
 #include "support/trigonometry_evaluations.h"
 #include "trigonometry/evaluations.h"
+#include "trigonometry/fast_path.h"
 
 namespace {
 
@@ -89,9 +91,12 @@ TEST(ArcTangent, SpecialValuesOfOneArgument)
     }
 }
 
-// The path each pair takes: the direct cases, the exact quotient's exactly
-// in the first octant with exponents 64 or more apart, the accurate path
-// for both below 2^-1000 (whatever the fast path would say).
+// The path each pair takes: the direct cases (a zero, an infinity or NaN,
+// found by either rare test of the fast path: the bits' difference or m's
+// range), the exact quotient's exactly in the first octant with m's bits
+// at least 2^58 above n's (exponents 65 or more apart, or 64 where m's
+// fraction field is at least n's), the accurate path for both below
+// 2^-1000 (whatever the fast path would say).
 TEST(ArcTangentPaths, ThresholdsChooseThePath)
 {
     const struct {
@@ -99,17 +104,23 @@ TEST(ArcTangentPaths, ThresholdsChooseThePath)
         double x;
         int path;  // kFast means the fast path or, if it declines, an accurate level
     } cases[] = {
-        {0.0, 1.0, paths::kDirect},
+        {0.0, 1.0, paths::kDirect},          // bits 2^58 or more apart
+        {-0.0, -0x1p-1000, paths::kDirect},  // m below 2^-800
         {1.0, kInf, paths::kDirect},
+        {0x1p+1000, -kInf, paths::kDirect},  // m from 2^995
         {kNaN, 1.0, paths::kDirect},
-        {0x1.8p-64, 1.0, paths::kExactQuotient},
-        {0x1.fffffffffffffp-64, 1.0, paths::kExactQuotient},
-        {0x1p-63, 1.0, paths::kFast},
-        {0x1.8p-63, 0x1.fffffffffffffp+0, paths::kFast},           // exponents 63 apart
-        {0x1.8p-64, 0x1.fffffffffffffp+0, paths::kExactQuotient},  // 64 apart
-        {-0x1.8p-64, 1.0, paths::kExactQuotient},
-        {0x1.8p-64, -1.0, paths::kFast},                      // pi - q
-        {1.0, 0x1.8p-64, paths::kFast},                       // pi/2 - q
+        {kNaN, kNaN, paths::kDirect},
+        {0x1p-64, 1.0, paths::kExactQuotient},  // the bits 2^58 apart
+        {0x1.0000000000001p-64, 1.0, paths::kFast},
+        {0x1.fffffffffffffp-64, 1.0, paths::kFast},                // exponents 64 apart, n's fraction larger
+        {0x1.8p-64, 0x1.8p+0, paths::kExactQuotient},              // 64 apart, equal fractions
+        {0x1.8p-64, 0x1.7ffffffffffffp+0, paths::kFast},           // 64 apart, m's fraction smaller
+        {0x1.8p-64, 0x1.fffffffffffffp+0, paths::kExactQuotient},  // 64 apart, m's fraction larger
+        {0x1p-63, 0x1.fffffffffffffp+0, paths::kFast},             // 63 apart
+        {0x1.fffffffffffffp-65, 1.0, paths::kExactQuotient},       // 65 apart
+        {-0x1p-64, 1.0, paths::kExactQuotient},
+        {0x1p-64, -1.0, paths::kFast},                        // pi - q
+        {1.0, 0x1p-64, paths::kFast},                         // pi/2 - q
         {1.0, -0x1.8p-900, paths::kFast},                     // pi/2 + q, q taken as 0
         {0x1p-1000, 0x1p-1000, paths::kFast},                 // the smallest m the fast path takes
         {-0x1.fffffffffffffp-801, 0x1.8p-801, paths::kFast},  // m scaled by 2^600 below 2^-800
@@ -349,6 +360,48 @@ TEST(ArcTangentPaths, AccurateRoundingTestSeesBothEnds)
         const bool settled = paths::accurateRoundingTest(limbs, kError, result);
         EXPECT_EQ(settled, (offset < 0 ? -offset : offset) > static_cast<int>(kError)) << offset;
         EXPECT_SAME_BITS(result, offset < 0 ? 1.5 : 0x1.8000000000001p+0);
+    }
+}
+
+// arcTangent2's rounding test (roundingIsSettledFor), its quick step's
+// factor loaded from the base's row: on each row, the same answers as
+// trigonometry::roundingIsSettledWithin with the row's bound, which is the
+// one its octants are proven for (2^-67 where the base is 0, 2^-69
+// elsewhere), on values of lo crowded near half the gap from hi to its
+// neighbour (within about 2^(2 - B) |hi|, where both tests settle and
+// decline), in binades from 2^-900 up and at powers of two.
+TEST(ArcTangentPaths, BaseRowsRoundingTestIsItsBoundsTest)
+{
+    namespace inverse = geometry::inverse_trigonometry;
+    std::mt19937_64 generator(69);
+    for (std::size_t r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        const double* row = inverse::kArcTangentBases[r];
+        const double bound = r == 0 ? paths::kZeroBaseErrorBound : paths::kFastErrorBound;
+        ASSERT_EQ(row[2], bound);
+        const int b = -std::ilogb(bound);
+        int settled = 0;
+        int declined = 0;
+        for (int i = 0; i < 50000; ++i) {
+            const int exponent = static_cast<int>(generator() % 1800) - 900;
+            const bool powerOfTwo = i % 4 == 0;
+            const double mantissa =
+                powerOfTwo ? 1.0 : 1.0 + static_cast<double>(generator() >> 12) * 0x1p-52;  // [1, 2)
+            const double hi = std::ldexp(i % 2 == 0 ? mantissa : -mantissa, exponent);
+            const bool loNegative = (generator() & 1U) != 0;
+            const bool towardsZero = loNegative != (hi < 0.0);
+            const double g = std::ldexp(powerOfTwo && towardsZero ? 0x1p-54 : 0x1p-53, exponent);
+            const double offset = std::ldexp(static_cast<double>(generator() >> 11) * 0x1p-53, exponent + 2 - b);
+            const double magnitude = (generator() & 1U) != 0 ? g - offset : g + offset;
+            const double lo = loNegative ? -magnitude : magnitude;
+            const bool expected = geometry::trigonometry::roundingIsSettledWithin(hi, lo, bound);
+            ASSERT_EQ(inverse::roundingIsSettledFor(hi, lo, row), expected)
+                << testsupport::describe(hi) << " + " << testsupport::describe(lo);
+            settled += expected ? 1 : 0;
+            declined += expected ? 0 : 1;
+        }
+        EXPECT_GT(settled, 5000);
+        EXPECT_GT(declined, 5000);
     }
 }
 

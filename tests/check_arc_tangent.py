@@ -12,9 +12,10 @@ and the bound the count accurate.cpp states (2 units a series term summed,
 3 for the terms dropped and the table, 0, 2 or 4 for the base of the
 octant), with as many terms as the powers of the exact reduced argument
 have of at least one unit (one more or fewer where a power lies near a
-unit); and a result must come from the path its arguments call for (the exact quotient's path exactly in
-the first octant with n / m < 2^-63 by exponents, the direct path exactly for
-the special values).
+unit); and a result must come from the path its arguments call for (the
+exact quotient's path exactly in the first octant with m's bits at least
+2^58 above n's, so n / m < 2^-63; the direct path exactly for the special
+values).
 
     check_arc_tangent.py PROBE [COUNT] [SEED]
 
@@ -95,10 +96,6 @@ def sample(rng, count):
             y, x = (n, x) if rng.random() < 0.5 else (x, n)
             pairs.append((rng.choice((-1, 1)) * y, rng.choice((-1, 1)) * x))
     return pairs
-
-
-def exponent_field(v):
-    return (struct.unpack("<Q", struct.pack("<d", abs(v)))[0] >> 52) - 1023
 
 
 def bits(v):
@@ -231,7 +228,7 @@ def check(probe, name, pairs, text):
         if finite:
             ay, ax = abs(y), abs(x)
             n, m = min(ay, ax), max(ay, ax)
-            tiny = ay <= ax and x > 0 and exponent_field(n) - exponent_field(m) <= -64
+            tiny = ay <= ax and x > 0 and bits(m) - bits(n) >= 1 << 58
             if tiny != (path == 1):
                 failures.append(f"arcTangent2({y.hex()}, {x.hex()}): path {path}, exact quotient's {tiny}")
             for level, field in enumerate(f[7:10]):

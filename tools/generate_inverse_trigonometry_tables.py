@@ -293,22 +293,23 @@ def arc_tangent_tables():
             error, tail = arc_tangent_row_bounds(j, coefficients, stored, based)
             previous = worst.get(key, (mpmath.mpf(0), mpmath.mpf(0)))
             worst[key] = (max(previous[0], error), max(previous[1], tail))
-        rows.append(row_text(stored))
+        rows.append(row_text(stored + [2 * stored[4]]))  # 2 A2: exact, a power of two times A2
 
     def log2(v):
         return f"2^{float(mpmath.log(v, 2)):.2f}"
 
     add(f"// Row j for c = j / {ARC_TANGENT_STEPS} (j = 0 .. {ARC_TANGENT_ROWS - 1}): atan(c + d) = A0 + A1 d + ... + A8 d^8")
     add("// + R, with A0 = atan c and A1 = 1 / (1 + c^2) as hi + lo (each the nearest double,")
-    add("// then the nearest double to the rest) and A2 .. A8 the nearest doubles: {A0h, A0l,")
-    add("// A1h, A1l, A2, .., A8}. Over |d| <= 2^-9, with q = c + d + delta, |delta| <= u q,")
+    add("// then the nearest double to the rest) and A2 .. A8 the nearest doubles, and 2 A2")
+    add("// (exact): {A0h, A0l, A1h, A1l, A2, .., A8, 2 A2}, twelve doubles, a row's index")
+    add("// times 96 bytes. Over |d| <= 2^-9, with q = c + d + delta, |delta| <= u q,")
     add("// the generator's bound (arc_tangent_row_bounds: the truncation, the stored")
     add("// coefficients, delta's terms and the plain order's roundings up to hi + lo) on")
     add("// the relative distance from B + sigma atan q is, with |tail| below the second")
     add(f"// figure: {log2(worst['unbased'][0])} and {log2(worst['unbased'][1])} for B = 0 on rows other than 1; "
         f"{log2(worst['first'][0])} and {log2(worst['first'][1])}")
     add(f"// for B = 0 on row 1; {log2(worst['based'][0])} and {log2(worst['based'][1])} for B = pi/2 or pi.")
-    add(f"constexpr double kArcTangentTaylor[{ARC_TANGENT_ROWS}][{TAYLOR_DEGREE + 3}] = {{")
+    add(f"constexpr double kArcTangentTaylor[{ARC_TANGENT_ROWS}][{TAYLOR_DEGREE + 4}] = {{")
     out.extend(rows)
     add("};")
     close_header(add, "GEOMETRY_INVERSE_TRIGONOMETRY_ARC_TANGENT_TABLES_H")

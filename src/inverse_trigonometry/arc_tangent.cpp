@@ -8,9 +8,10 @@
 //    geometry/trigonometry.h), and arcTangent(x) = x below 2^-27.
 // 2. The octant (arc_tangent.h): the angle is a base of 0, pi/2 or pi plus or
 //    minus atan(q), q = n / m in [0, 1].
-// 3. The exact quotient's path, in the first octant when q < 2^-63: there
-//    atan(q) lies so close below q that the bits of q decide the rounding
-//    (accurate.cpp), subnormal results included.
+// 3. The exact quotient's path, in the first octant when m's bits lie 2^58
+//    or more above n's, so q < 2^-63: there atan(q) lies so close below q
+//    that the bits of q decide the rounding (accurate.cpp), subnormal
+//    results included.
 // 4. Fast path: one division qh = n / m, its low part from the exact
 //    remainder times 1 / m (computed beside it), the Taylor row of atan at
 //    the point j / 256 nearest qh, and the signed base of the octant added,

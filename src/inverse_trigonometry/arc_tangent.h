@@ -88,7 +88,7 @@ namespace arc_tangent_paths {
 // Which step gave arcTangent2's result.
 enum Path {
     kDirect = 0,         // NaN, an infinity or a zero among the arguments
-    kExactQuotient = 1,  // the first octant with n / m < 2^-63
+    kExactQuotient = 1,  // the first octant with m's bits 2^58 or more above n's (n / m < 2^-63)
     kFast = 2,           // the double-double evaluation, settled by its rounding test
     kAccurate = 3        // fixed point; kAccurate + n for the n-th level (256, 512, 1024 bits)
 };

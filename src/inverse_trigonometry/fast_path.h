@@ -69,7 +69,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Octant octantOf(double y, double x)
     return {swapped ? ax : ay, swapped ? ay : ax, swapped, signBit(x)};
 }
 
-enum class Fast { kApproximated, kExactQuotient, kAccurate };
+enum class Fast { kApproximated, kDirect, kExactQuotient, kAccurate };
 
 // atan c + atan t = vh + vl for t = th + tl, |t| <= 2^-8.999 and |tl| <=
 // 6 u |th|, with atan c = row[0] + row[1] from a table (arcTangent's fast
@@ -165,21 +165,40 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double withSignOf(double v, double s)
     return detail::fromBits((bitsOf(v) & ~detail::signBit) | (bitsOf(s) & detail::signBit));
 }
 
+// The factor e = 1 + 1.125 2^54 bound of the rounding test's first step
+// (trigonometry::roundingIsClearlySettled), exact for a bound 2^-B, B >= 60.
+constexpr double clearlySettledFactor(double bound)
+{
+    return 1.0 + bound * 0x1.2p54;
+}
+
 // The octants' signed bases sigma B (arc_tangent.h) as hi + lo, by index
 // 2 swapped + (x < 0): 0; -pi; -pi/2; pi/2 (within 2^-107 relatively), each
-// with the rounding test's bound (taylorArcTangent), loaded rather than
-// chosen by a branch.
-constexpr double kArcTangentBases[4][3] = {{0.0, 0.0, arc_tangent_paths::kZeroBaseErrorBound},
-                                           {-tables::kPi, -tables::kPiLow, arc_tangent_paths::kFastErrorBound},
-                                           {-tables::kHalfPi, -tables::kHalfPiLow, arc_tangent_paths::kFastErrorBound},
-                                           {tables::kHalfPi, tables::kHalfPiLow, arc_tangent_paths::kFastErrorBound}};
+// with the rounding test's bound (taylorArcTangent) and that test's factor
+// for it, loaded rather than chosen by a branch or computed on the path.
+constexpr double kArcTangentBases[4][4] = {
+    {0.0, 0.0, arc_tangent_paths::kZeroBaseErrorBound, clearlySettledFactor(arc_tangent_paths::kZeroBaseErrorBound)},
+    {-tables::kPi, -tables::kPiLow, arc_tangent_paths::kFastErrorBound,
+     clearlySettledFactor(arc_tangent_paths::kFastErrorBound)},
+    {-tables::kHalfPi, -tables::kHalfPiLow, arc_tangent_paths::kFastErrorBound,
+     clearlySettledFactor(arc_tangent_paths::kFastErrorBound)},
+    {tables::kHalfPi, tables::kHalfPiLow, arc_tangent_paths::kFastErrorBound,
+     clearlySettledFactor(arc_tangent_paths::kFastErrorBound)}};
+
+// trigonometry::roundingIsSettledWithin(hi, lo, base[2]) with its first
+// step's factor base[3] loaded from the base's row: the common path takes
+// no product and sum for it. The rare second step repeats the first.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingIsSettledFor(double hi, double lo, const double* base)
+{
+    return hi + lo * base[3] == hi || trigonometry::roundingIsSettledWithin(hi, lo, base[2]);
+}
 
 // hi + lo = sigma B + atan q, whose magnitude is B + sigma atan q (sigma =
 // +-1; the sign of hi is sigma's), for q = qh + delta in [0, 1], |delta| <=
 // u q (u = 2^-53) and ql within 3 u |delta| of delta, with sigma B and its
-// low part from base (kArcTangentBases); the result is the bound for the
-// rounding test there: arc_tangent_paths::kZeroBaseErrorBound for B = 0,
-// kFastErrorBound otherwise. Every term of atan q keeps its sign, so no
+// low part from base (kArcTangentBases, whose row holds the bound for the
+// rounding test: arc_tangent_paths::kZeroBaseErrorBound for B = 0,
+// kFastErrorBound otherwise). Every term of atan q keeps its sign, so no
 // product by sigma waits on the path.
 //
 // From the Taylor row of the point c = j / 256 nearest qh (tables::
@@ -197,7 +216,8 @@ constexpr double kArcTangentBases[4][3] = {{0.0, 0.0, arc_tangent_paths::kZeroBa
 //   exactly (the fused product, or Dekker's: A1h <= 1 and |d| <= 2^-9, and
 //   |d| >= 2^-82 or 0, far from split's limit and from underflow), Q by
 //   Horner's scheme in d2 = d^2 rounded (pairs in d), delta atan'(qh) as
-//   correction = ql A1h + (ql d) 2 A2 (ql d taken before the row arrives;
+//   correction = ql A1h + (ql d) 2 A2 (2 A2 stored in the row, exactly; ql d
+//   taken before the row arrives;
 //   the dropped delta 3 A3 d^2 and the rest of atan'(qh) counted in the
 //   bound below), low = ((A1l d + e) + correction) + (r1 + (t1 + (sigma Bl +
 //   A0l))) with t1 and r1 from the Fast2Sums below, and tail = d2 Q + low:
@@ -221,7 +241,7 @@ constexpr double kArcTangentBases[4][3] = {{0.0, 0.0, arc_tangent_paths::kZeroBa
 // The rounding test's bounds, 2^-67 and 2^-69, leave the margin for |hi| in
 // place of the exact magnitude.
 template <class Arithmetic>
-GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, const double* base, double& hi, double& lo)
+GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcTangent(double qh, double ql, const double* base, double& hi, double& lo)
 {
     const double shifted = qh + 0x1.8p44;  // 1.5 2^44 + j 2^-8, j = round(256 qh)
     const double* row = tables::kArcTangentTaylor[bitsOf(shifted) & 0x1ffU];
@@ -235,8 +255,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, cons
     const double q45 = Arithmetic::multiplyAdd(d, row[9], row[8]);
     const double q =
         Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, Arithmetic::multiplyAdd(d2, row[10], q45), q23), q01);
-    const double qd = ql * d;  // before the row arrives
-    const double correction = Arithmetic::multiplyAdd(qd, 2.0 * row[4], ql * row[2]);
+    const double qd = ql * d;                                                     // before the row arrives
+    const double correction = Arithmetic::multiplyAdd(qd, row[11], ql * row[2]);  // row[11] = 2 A2
     double t0 = 0.0;
     double t1 = 0.0;
     detail::fastTwoSum(base[0], row[0], t0, t1);
@@ -245,37 +265,47 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double taylorArcTangent(double qh, double ql, cons
     detail::fastTwoSum(t0, p, r0, r1);
     const double low = (Arithmetic::multiplyAdd(row[3], d, e) + correction) + (r1 + (t1 + (base[1] + row[1])));
     detail::fastTwoSum(r0, Arithmetic::multiplyAdd(d2, q, low), hi, lo);
-    return base[2];
 }
 
 // The fast approximation hi + lo of atan2's magnitude, B + sigma atan q for
 // the octant (arc_tangent.h), q = n / m, with one division and the
-// reciprocal beside it; bound is the rounding test's. Where the fast path
-// declines: the exact quotient's path (the first octant, exponents 64 or
-// more apart) and m below 2^-1000 (the accurate path).
+// reciprocal beside it; base is the octant's row of kArcTangentBases (the
+// rounding test's bound and factor). Where the fast path
+// declines: the direct cases (a zero, an infinity or NaN), the exact
+// quotient's path (the first octant, m's bits at least 2^58 above n's) and
+// m below 2^-1000 (the accurate path).
 //
-// - n = min(|y|, |x|) and m = max by their bits (which order as the values),
-//   without a branch: the octant of random arguments is random.
-// - Exponents d = en - em from the fields (a subnormal's counts as -1023):
-//   q = n / m < 2^(d + 1) always, and q >= 2^(d - 1) when n is normal. Below
-//   d = -80 (not the first octant, which the exact quotient's path has
-//   taken) n is taken as 0: atan q < 2^-79 against a result of at least
-//   pi/2, a relative 2^-79.6: with the generator's 2^-69.853, 2^-69.851.
+// - n = min(|y|, |x|) and m = max by their bits (which order as the values,
+//   NaN's above infinity's), without a branch: the octant of random
+//   arguments is random.
+// - The direct cases cost the common path no test of their own: a zero n
+//   gives m's bits at least 2^58 above n's for m >= 2^-959, and m below
+//   2^-800 otherwise; an infinite or NaN m lies above 2^995. Each of those
+//   two rare branches looks for them first.
+// - The exponents from the difference of the bits, mBits - nBits = 2^52 D +
+//   F, D = em - en from the exponent fields (a subnormal's is 0) and F = fm -
+//   fn from the fraction fields, |F| < 2^52; q = n / m < 2^(1 - D), and q <
+//   2^-D where F > 0. At least 2^58 only if D >= 64: q < 2^-63, as the exact
+//   quotient's path needs (the first octant). Above 80 2^52 only if D >= 81,
+//   or D = 80 and F > 0: q < 2^-80 either way, and n is taken as 0 (the
+//   other octants): atan q < 2^-80 against a result of at least pi/2, a
+//   relative 2^-80.6: with the generator's 2^-69.853, 2^-69.852. Otherwise
+//   D <= 80 and n is normal (a subnormal n with m >= 2^-800 has them more
+//   than 222 2^52 apart), so q >= 2^(-D - 1) >= 2^-81.
 // - Outside [2^-800, 2^995), both are scaled by 2^600 (m from 2^-1000) or
 //   2^-200, exactly: scaled up, any double is exact; scaled down, n could
 //   lose bits only below 2^-822, where q < 2^-1617 and n is already 0.
 // - qh = n / m rounded, and delta = q - qh = rho / m with rho = n - qh m, a
 //   double (quotientRemainder): its exponent is at least eq + em - 104 >
-//   -1074, with n = 0 or: unscaled, m >= 2^-800 and n normal (a subnormal
-//   n gives d < -80), so q >= 2^-81 and -81 - 800 - 104 > -1074; scaled up,
-//   m >= 2^-400 and q >= 2^-1074 / 2^-800. |delta| <= u q, and ql = rho (1
-//   / m), the reciprocal rounded beside qh: within (2 + u) u |delta| of
-//   delta. 1 / m is normal (m < 2^995).
+//   -1074, with n = 0 or: unscaled, m >= 2^-800 and q >= 2^-81, and -81 -
+//   800 - 104 > -1074; scaled up, m >= 2^-400 and q >= 2^-1074 / 2^-800.
+//   |delta| <= u q, and ql = rho (1 / m), the reciprocal rounded beside qh:
+//   within (2 + u) u |delta| of delta. 1 / m is normal (m < 2^995).
 // - The base and sigma: 0 and +1 for |y| <= |x|, x > 0; pi/2 and -1 for
 //   |y| > |x|, x > 0; pi/2 and +1 for |y| > |x|, x < 0; pi and -1 for |y|
 //   <= |x|, x < 0 (taylorArcTangent). hi + lo is sigma times the magnitude.
 template <class Arithmetic>
-GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(double y, double x, double& hi, double& lo, double& bound)
+GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(double y, double x, double& hi, double& lo, const double*& base)
 {
     const std::uint64_t yBits = bitsOf(y) & ~detail::signBit;
     const std::uint64_t xBits = bitsOf(x) & ~detail::signBit;
@@ -285,15 +315,21 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(double y, double x, double& hi,
     const std::uint64_t mBits = swapped ? yBits : xBits;
     double n = detail::fromBits(nBits);
     double m = detail::fromBits(mBits);
-    const int d = exponentField(nBits) - exponentField(mBits);
-    if (d <= -64) {
+    const std::uint64_t apart = mBits - nBits;
+    if (apart >= std::uint64_t{64} << 52) {
+        if (nBits == 0 || mBits > bitsOf(kLargest)) {
+            return Fast::kDirect;
+        }
         if (!swapped && !xNegative) {
             return Fast::kExactQuotient;
         }
-        n = d < -80 ? 0.0 : n;
+        n = apart > std::uint64_t{80} << 52 ? 0.0 : n;
     }
     const std::uint64_t lowest = bitsOf(0x1p-800);
     if (mBits - lowest >= bitsOf(0x1p995) - lowest) {
+        if (nBits == 0 || mBits > bitsOf(kLargest)) {
+            return Fast::kDirect;
+        }
         if (mBits < bitsOf(0x1p-1000)) {
             return Fast::kAccurate;
         }
@@ -306,7 +342,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE Fast fastMagnitude(double y, double x, double& hi,
     const double ql = quotientRemainder<Arithmetic>(n, qh, m) * inverse;
     // The signed base's row in integers, not by a branch.
     const std::uint64_t row = (swapped ? 2U : 0U) + (bitsOf(x) >> 63);
-    bound = taylorArcTangent<Arithmetic>(qh, ql, kArcTangentBases[row], hi, lo);
+    base = kArcTangentBases[row];
+    taylorArcTangent<Arithmetic>(qh, ql, base, hi, lo);
     return Fast::kApproximated;
 }
 
@@ -367,12 +404,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent(double x, double& hi, double& 
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent2With(double y, double x, double& hi, double& lo)
 {
-    double result = 0.0;
-    if (directValue(y, x, result)) {
-        return false;
-    }
-    double bound = 0.0;
-    if (fastMagnitude<Arithmetic>(y, x, hi, lo, bound) != Fast::kApproximated) {
+    const double* base = nullptr;
+    if (fastMagnitude<Arithmetic>(y, x, hi, lo, base) != Fast::kApproximated) {
         return false;
     }
     if (signBit(hi)) {  // sigma B + atan q: the magnitude is its negation
@@ -382,33 +415,23 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool fastArcTangent2With(double y, double x, doubl
     return true;
 }
 
-// True when y or x is a zero, an infinity or NaN (directValue's cases), in
-// one unsigned comparison of the larger of the magnitudes' bits less one:
-// they wrap around for a zero, and lie at or above the largest double's
-// for the others.
-GEOMETRY_DETAIL_ALWAYS_INLINE bool zeroOrNotFinite(double y, double x)
-{
-    const std::uint64_t a = (bitsOf(y) & ~detail::signBit) - 1U;
-    const std::uint64_t b = (bitsOf(x) & ~detail::signBit) - 1U;
-    return (a > b ? a : b) >= bitsOf(kLargest);
-}
-
 // arcTangent2 and the path that gave it.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangent2With(double y, double x, int& path)
 {
-    double result = 0.0;
-    if (zeroOrNotFinite(y, x) && directValue(y, x, result)) {
-        path = arc_tangent_paths::kDirect;
-        return result;
-    }
     double hi = 0.0;
     double lo = 0.0;
-    double bound = 0.0;
-    const Fast fast = fastMagnitude<Arithmetic>(y, x, hi, lo, bound);
-    if (fast == Fast::kApproximated && trigonometry::roundingIsSettledWithin(hi, lo, bound)) {
+    const double* base = nullptr;
+    const Fast fast = fastMagnitude<Arithmetic>(y, x, hi, lo, base);
+    if (fast == Fast::kApproximated && roundingIsSettledFor(hi, lo, base)) {
         path = arc_tangent_paths::kFast;
         return withSignOf(hi, y);
+    }
+    double result = 0.0;
+    if (fast == Fast::kDirect) {
+        directValue(y, x, result);  // true: fastMagnitude found a zero, an infinity or NaN
+        path = arc_tangent_paths::kDirect;
+        return result;
     }
     const Octant octant = octantOf(y, x);
     if (fast == Fast::kExactQuotient) {
