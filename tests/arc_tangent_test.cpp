@@ -12,6 +12,7 @@
 #include "geometry/trigonometry.h"
 #include "inverse_trigonometry/arc_tangent.h"
 #include "inverse_trigonometry/fast_path.h"
+#include "support/near_half_gap.h"
 #include "support/same_bits.h"
 #include "support/trigonometry_evaluations.h"
 #include "trigonometry/evaluations.h"
@@ -383,17 +384,9 @@ TEST(ArcTangentPaths, BaseRowsRoundingTestIsItsBoundsTest)
         int settled = 0;
         int declined = 0;
         for (int i = 0; i < 50000; ++i) {
-            const int exponent = static_cast<int>(generator() % 1800) - 900;
-            const bool powerOfTwo = i % 4 == 0;
-            const double mantissa =
-                powerOfTwo ? 1.0 : 1.0 + static_cast<double>(generator() >> 12) * 0x1p-52;  // [1, 2)
-            const double hi = std::ldexp(i % 2 == 0 ? mantissa : -mantissa, exponent);
-            const bool loNegative = (generator() & 1U) != 0;
-            const bool towardsZero = loNegative != (hi < 0.0);
-            const double g = std::ldexp(powerOfTwo && towardsZero ? 0x1p-54 : 0x1p-53, exponent);
-            const double offset = std::ldexp(static_cast<double>(generator() >> 11) * 0x1p-53, exponent + 2 - b);
-            const double magnitude = (generator() & 1U) != 0 ? g - offset : g + offset;
-            const double lo = loNegative ? -magnitude : magnitude;
+            const testsupport::NearHalfGap sum = testsupport::nearHalfGap(generator, i, b);
+            const double hi = sum.hi;
+            const double lo = sum.lo;
             const bool expected = geometry::trigonometry::roundingIsSettledWithin(hi, lo, bound);
             ASSERT_EQ(inverse::roundingIsSettledFor(hi, lo, row), expected)
                 << testsupport::describe(hi) << " + " << testsupport::describe(lo);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "geometry/trigonometry.h"
+#include "support/near_half_gap.h"
 #include "support/same_bits.h"
 #include "support/trigonometry_evaluations.h"
 #include "trigonometry/accurate_path.h"
@@ -709,18 +710,10 @@ TEST(TrigonometryPaths, TheRoundingTestLeavesTheBoundItIsGiven)
         int settled = 0;
         int declined = 0;
         for (int i = 0; i < 200000; ++i) {
-            const int exponent = static_cast<int>(generator() % 1800) - 900;
-            const bool powerOfTwo = i % 4 == 0;
-            const double mantissa =
-                powerOfTwo ? 1.0 : 1.0 + static_cast<double>(generator() >> 12) * 0x1p-52;  // [1, 2)
-            const double hi = std::ldexp(i % 2 == 0 ? mantissa : -mantissa, exponent);
-            const bool loNegative = (generator() & 1U) != 0;
-            const bool towardsZero = loNegative != (hi < 0.0);
-            const double g = std::ldexp(powerOfTwo && towardsZero ? 0x1p-54 : 0x1p-53, exponent);
-            // |lo| within about 2^(2 - B) |hi| of g, on either side of it.
-            const double offset = std::ldexp(static_cast<double>(generator() >> 11) * 0x1p-53, exponent + 2 - b);
-            const double magnitude = (generator() & 1U) != 0 ? g - offset : g + offset;
-            const double lo = loNegative ? -magnitude : magnitude;
+            const testsupport::NearHalfGap sum = testsupport::nearHalfGap(generator, i, b);
+            const double hi = sum.hi;
+            const double lo = sum.lo;
+            const double g = sum.g;
             const bool quick = geometry::trigonometry::roundingIsClearlySettled(hi, lo, bound);
             const bool either = geometry::trigonometry::roundingIsSettledWithin(hi, lo, bound);
             if (quick || either) {
