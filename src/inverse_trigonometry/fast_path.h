@@ -24,6 +24,7 @@ namespace inverse_trigonometry {
 using detail::bitsOf;
 using detail::exponentField;
 using detail::magnitude;
+using trigonometry::clearlySettledFactor;
 
 constexpr double kLargest = 0x1.fffffffffffffp1023;
 
@@ -165,13 +166,6 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double withSignOf(double v, double s)
     return detail::fromBits((bitsOf(v) & ~detail::signBit) | (bitsOf(s) & detail::signBit));
 }
 
-// The factor e = 1 + 1.125 2^54 bound of the rounding test's first step
-// (trigonometry::roundingIsClearlySettled), exact for a bound 2^-B, B >= 60.
-constexpr double clearlySettledFactor(double bound)
-{
-    return 1.0 + bound * 0x1.2p54;
-}
-
 // The octants' signed bases sigma B (arc_tangent.h) as hi + lo, by index
 // 2 swapped + (x < 0): 0; -pi; -pi/2; pi/2 (within 2^-107 relatively), each
 // with the rounding test's bound (taylorArcTangent) and that test's factor
@@ -187,10 +181,10 @@ constexpr double kArcTangentBases[4][4] = {
 
 // trigonometry::roundingIsSettledWithin(hi, lo, base[2]) with its first
 // step's factor base[3] loaded from the base's row: the common path takes
-// no product and sum for it. The rare second step repeats the first.
+// no product and sum for it.
 GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingIsSettledFor(double hi, double lo, const double* base)
 {
-    return hi + lo * base[3] == hi || trigonometry::roundingIsSettledWithin(hi, lo, base[2]);
+    return hi + lo * base[3] == hi || trigonometry::roundingMarginHolds(hi, lo, base[2]);
 }
 
 // hi + lo = sigma B + atan q, whose magnitude is B + sigma atan q (sigma =

@@ -153,10 +153,14 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void evaluateFast(double aHigh, double aLow, doubl
 //   g of hi on lo's side, or within 2^-B |hi| < 2^-54 |hi| on the other: its
 //   nearest double is hi, with no tie.
 // (A fused hi + lo e, rounding once, would only tighten the first step.)
+constexpr double clearlySettledFactor(double relativeBound)
+{
+    return 1.0 + relativeBound * 0x1.2p54;  // e, exact for 2^-B with B <= 90
+}
+
 GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingIsClearlySettled(double hi, double lo, double relativeBound)
 {
-    const double e = 1.0 + relativeBound * 0x1.2p54;
-    return hi + lo * e == hi;
+    return hi + lo * clearlySettledFactor(relativeBound) == hi;
 }
 
 // Where the first test declines, the margin itself: |lo| plus the error
@@ -165,17 +169,20 @@ GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingIsClearlySettled(double hi, double lo
 // is 2^-54 to 2^-53 of |hi|, and the margin needed is relative to |hi|, so
 // it declines up to twice as many results as this one; each costs a trip
 // through the accurate path.
-GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingIsSettledWithin(double hi, double lo, double relativeBound)
+GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingMarginHolds(double hi, double lo, double relativeBound)
 {
-    if (roundingIsClearlySettled(hi, lo, relativeBound)) {
-        return true;
-    }
     const std::uint64_t bits = bitsOf(magnitude(hi));
     const double power = fromBits(bits & ~mantissaMask);  // 2^exponent of hi
     const double halfGap = power * ((bits & mantissaMask) == 0 ? 0x1p-54 : 0x1p-53);
     const double error = magnitude(hi) * relativeBound;  // exact: a power of two
     // The computed sum is at least halfGap whenever the exact one is.
     return magnitude(lo) + error < halfGap;
+}
+
+// Both steps.
+GEOMETRY_DETAIL_ALWAYS_INLINE bool roundingIsSettledWithin(double hi, double lo, double relativeBound)
+{
+    return roundingIsClearlySettled(hi, lo, relativeBound) || roundingMarginHolds(hi, lo, relativeBound);
 }
 
 // The rounding test of the sine and cosine's fast path, with kFastErrorBound.
