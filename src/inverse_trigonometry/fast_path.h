@@ -113,10 +113,11 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void seriesAndStep(double th, double tl, const dou
     detail::fastTwoSum(s, se + (row[1] + small), vh, vl);
 }
 
-// n - q d exactly, where the caller knows it to be a double (the remainder
-// of the rounded quotient q = n / d): one fused multiply-add, rounding once,
-// in the fused arithmetic; Dekker's exact product, n - p exact by Sterbenz
-// (p is within a factor 2 of n), and the error term subtracted, in the plain
+// n - q d exactly, where the caller knows it to be a double: the remainder
+// of the rounded quotient q = n / d, or with q = d = r that of the
+// correctly rounded root r of n. One fused multiply-add, rounding once, in
+// the fused arithmetic; Dekker's exact product, n - p exact by Sterbenz (p
+// is within a factor 2 of n), and the error term subtracted, in the plain
 // one. The same value either way.
 template <class Arithmetic>
 GEOMETRY_DETAIL_ALWAYS_INLINE double quotientRemainder(double n, double q, double d)
@@ -461,23 +462,6 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
     return withSign(result, negative);
 }
 
-// z - r^2 exactly, where the caller knows it to be a double (the remainder
-// of the correctly rounded root r of z): one fused multiply-add in the fused
-// arithmetic; Dekker's exact square, z - p exact by Sterbenz (p is within a
-// factor 2 of z) and the error term subtracted, in the plain one. The same
-// value either way.
-template <class Arithmetic>
-GEOMETRY_DETAIL_ALWAYS_INLINE double rootRemainder(double z, double r)
-{
-    if constexpr (Arithmetic::kFused) {
-        return Arithmetic::multiplyAdd(-r, r, z);
-    }
-    double p = 0.0;
-    double e = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(r), Arithmetic::factor(r), p, e);
-    return (z - p) - e;
-}
-
 // The point j 2^-9 of the rows in z nearest v in [0, 1) (ties to even),
 // returning j, with offset = v - j 2^-9: 512 v is exact, so the fused and
 // the plain multiply-add round the same sum 1.5 2^52 + j once, j its last
@@ -627,7 +611,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, std::uint64_t bits, b
 //
 // - k and dz = z - z0 as j and d in taylorArcSine: exact, |dz| <= 2^-10.
 // - S = sh + sl: sh the correctly rounded root of z (the instruction), rho
-//   = z - sh^2 exactly (rootRemainder), |rho| <= 2.0001 u sh^2; sl = rho (sh
+//   = z - sh^2 exactly (quotientRemainder), |rho| <= 2.0001 u sh^2; sl = rho (sh
 //   (1/2 / z)) with the reciprocal computed beside the root: sh / (2 z) =
 //   (1 / (2 sh)) / (1 + rho / sh^2) is within 2.0002 u of 1 / (2 sh), and
 //   the three roundings add 3 u, so sl is within 5.002 u of rho / (2 sh) <=
@@ -671,7 +655,7 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void rootArcSine(double z, double baseHigh, double
     const double* row = tables::kArcSineRootRows[nearestGridPoint<Arithmetic>(z, dz)];  // k <= 10
     const double sh = detail::squareRoot(z);
     const double inverse = 0.5 / z;  // beside the root, not after it
-    const double sl = rootRemainder<Arithmetic>(z, sh) * (sh * inverse);
+    const double sl = quotientRemainder<Arithmetic>(z, sh, sh) * (sh * inverse);
     double p = 0.0;
     double e = 0.0;
     Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(dz), p, e);
