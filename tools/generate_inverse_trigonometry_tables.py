@@ -139,6 +139,32 @@ class Bound:
         return Bound(self.magnitude + other.magnitude, error + U * computed)
 
 
+def estrin_tail(coefficients, stored, r):
+    """The tail of a row evaluated as fast_path.h does it for the arcsine's
+    Taylor rows and the rows in z (coefficients C_0 .. C_n exact, n = 8 or
+    7, stored = C0h, C0l, C1h, C1l, C2 .. Cn as doubles), at |d| = r: tail
+    = d2 q + (C1l d + e), p + e = C1h d exactly, q in Estrin's order ((C2 +
+    d C3) + d2 (C4 + d C5)) + d4 ((C6 + d C7) + d2 C8), without the d2 C8
+    for n = 7. Returns the tail as a Bound (its error: the stored
+    coefficients' and every rounding of the plain order) and the head C0 -
+    C0h - C0l, both absolute."""
+    assert all(a >= 0 for a in coefficients)
+    c2, c3, c4, c5, c6, c7, *c8 = [Bound(abs(a), abs(mpmath.mpf(s) - a)) for a, s in zip(coefficients[2:], stored[4:])]
+    d = Bound(r, 0)
+    d2 = d * d
+    d4 = d2 * d2
+    high = c6 + d * c7
+    if c8:
+        high = high + d2 * c8[0]
+    q = ((c2 + d * c3) + d2 * (c4 + d * c5)) + d4 * high
+    c1h = mpmath.mpf(stored[2])
+    c1l = mpmath.mpf(stored[3])
+    product_low = Bound(abs(c1l), 0) * d + Bound(U * c1h * r, 0)  # C1l d + e, |e| <= u |C1h d|
+    product_low.error += abs(coefficients[1] - c1h - c1l) * r
+    head = abs(coefficients[0] - mpmath.mpf(stored[0]) - mpmath.mpf(stored[1]))
+    return d2 * q + product_low, head
+
+
 def taylor_row_bounds(steps, j, coefficients, stored):
     """For row j of the grid 1 / steps (coefficients A_0 .. A_8 exact, stored
     = A0h, A0l, A1h, A1l, A2 .. A8 as doubles), |d| <= r = 1 / (2 steps): a
@@ -151,23 +177,13 @@ def taylor_row_bounds(steps, j, coefficients, stored):
     |d| <= V grows with |d|: taken at |d| = r, they bound it."""
     c = mpmath.mpf(j) / steps
     r = 1 / mpmath.mpf(2 * steps)
-    a2, a3, a4, a5, a6, a7, a8 = [Bound(abs(a), abs(mpmath.mpf(s) - a)) for a, s in zip(coefficients[2:], stored[4:])]
-    d = Bound(r, 0)
-    d2 = d * d
-    d4 = d2 * d2
-    q = ((a2 + d * a3) + d2 * (a4 + d * a5)) + d4 * ((a6 + d * a7) + d2 * a8)
-    a1h = mpmath.mpf(stored[2])
-    a1l = mpmath.mpf(stored[3])
-    product_low = Bound(abs(a1l), 0) * d + Bound(U * a1h * r, 0)  # A1l d + e, |e| <= u |A1h d|
-    product_low.error += abs(coefficients[1] - a1h - a1l) * r
-    tail = d2 * q + product_low
+    tail, head = estrin_tail(coefficients, stored, r)
     # |A_k| <= (1 - c)^(1 - k) / sqrt(1 - c^2) (majorize the series of
     # (1 - x)^(-1/2) and (1 + x)^(-1/2) at c), so the terms after d^8 sum to
     # at most (1 - c) rho^9 / (sqrt(1 - c^2) (1 - rho)), rho = |d| / (1 - c).
     rho = r / (1 - c)
     truncation = (1 - c) * rho ** (TAYLOR_DEGREE + 1) / (mpmath.sqrt(1 - c * c) * (1 - rho))
-    head = abs(coefficients[0] - mpmath.mpf(stored[0]) - mpmath.mpf(stored[1]))
-    assert all(a >= 0 for a in coefficients)
+    a1h = mpmath.mpf(stored[2])
     assert abs(a1h) * r * (1 + U) < min(mpmath.mpf(stored[0]) if j else 1, mpmath.acos(c))  # the Fast2Sums
     return tail.error + truncation, head, tail.magnitude
 
@@ -345,23 +361,12 @@ def root_row_bounds(k, coefficients, stored):
     and the majorant of |tail|, both relative to F >= 1."""
     z0 = mpmath.mpf(k) / ROOT_STEPS
     r = TAYLOR_RADIUS
-    f2, f3, f4, f5, f6, f7 = [Bound(abs(a), abs(mpmath.mpf(s) - a)) for a, s in zip(coefficients[2:], stored[4:])]
-    d = Bound(r, 0)
-    d2 = d * d
-    d4 = d2 * d2
-    q = ((f2 + d * f3) + d2 * (f4 + d * f5)) + d4 * (f6 + d * f7)
-    f1h = mpmath.mpf(stored[2])
-    f1l = mpmath.mpf(stored[3])
-    product_low = Bound(abs(f1l), 0) * d + Bound(U * f1h * r, 0)  # F1l dz + e, |e| <= u |F1h dz|
-    product_low.error += abs(coefficients[1] - f1h - f1l) * r
-    tail = d2 * q + product_low
+    tail, head = estrin_tail(coefficients, stored, r)
     # The c_n are at most 1, so F_k <= sum binomial(n, k) z0^(n - k) = (1 -
     # z0)^(-k - 1), and the terms after dz^7 sum to at most rho^8 / ((1 - z0)
     # (1 - rho)), rho = |dz| / (1 - z0).
     rho = r / (1 - z0)
     truncation = rho ** (ROOT_DEGREE + 1) / ((1 - z0) * (1 - rho))
-    head = abs(coefficients[0] - mpmath.mpf(stored[0]) - mpmath.mpf(stored[1]))
-    assert all(a >= 0 for a in coefficients)
     return tail.error + truncation + head, tail.magnitude
 
 
