@@ -462,6 +462,28 @@ GEOMETRY_DETAIL_ALWAYS_INLINE double arcTangentWith(double x, int& path)
     return withSign(result, negative);
 }
 
+// The product and tail of a row of the arcsine's Taylor rows or of the
+// rows in z (C0h, C0l, C1h, C1l, C2 .. C8, the last for kEighth only) at
+// the offset d: p + e = C1h d exactly (the fused product, or Dekker's), and
+// tail = d2 q + (C1l d + e) with q = ((C2 + d C3) + d2 (C4 + d C5)) + d4
+// ((C6 + d C7) + d2 C8) in Estrin's order (two steps after the pairs, not
+// three), without the d2 C8 for degree 7; d2 = d^2 and d4 = d2^2 rounded.
+// The generator's estrin_tail bounds it in this order.
+template <class Arithmetic, bool kEighth>
+GEOMETRY_DETAIL_ALWAYS_INLINE void rowProductAndTail(const double* row, double d, double& p, double& tail)
+{
+    double e = 0.0;
+    Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(d), p, e);
+    const double d2 = d * d;
+    const double d4 = d2 * d2;
+    const double q01 = Arithmetic::multiplyAdd(d, row[5], row[4]);
+    const double q23 = Arithmetic::multiplyAdd(d, row[7], row[6]);
+    const double q45 = Arithmetic::multiplyAdd(d, row[9], row[8]);
+    const double high = kEighth ? Arithmetic::multiplyAdd(d2, row[10], q45) : q45;
+    const double q = Arithmetic::multiplyAdd(d4, high, Arithmetic::multiplyAdd(d2, q23, q01));
+    tail = Arithmetic::multiplyAdd(d2, q, Arithmetic::multiplyAdd(row[3], d, e));
+}
+
 // The point j 2^-9 of the rows in z nearest v in [0, 1) (ties to even),
 // returning j, with offset = v - j 2^-9: 512 v is exact, so the fused and
 // the plain multiply-add round the same sum 1.5 2^52 + j once, j its last
@@ -571,16 +593,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void taylorArcSine(double a, std::uint64_t bits, b
     const std::uint64_t j = detail::bitsOf(shifted) - origin;  // the row, below 820
     const double* row = tables::kArcSineTaylor[j];
     double p = 0.0;
-    double e = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(d), p, e);
-    const double d2 = d * d;
-    const double d4 = d2 * d2;
-    const double q01 = Arithmetic::multiplyAdd(d, row[5], row[4]);
-    const double q23 = Arithmetic::multiplyAdd(d, row[7], row[6]);
-    const double q45 = Arithmetic::multiplyAdd(d, row[9], row[8]);
-    const double q =
-        Arithmetic::multiplyAdd(d4, Arithmetic::multiplyAdd(d2, row[10], q45), Arithmetic::multiplyAdd(d2, q23, q01));
-    double tail = Arithmetic::multiplyAdd(d2, q, Arithmetic::multiplyAdd(row[3], d, e));
+    double tail = 0.0;
+    rowProductAndTail<Arithmetic, true>(row, d, p, tail);
     // B from the base table (arcCosine: pi/2 - A0 for x > 0, pi/2 + A0 for
     // x < 0) or A0 itself (arcSine); the branch on the sign measured faster
     // than multiplying d by g.
@@ -657,15 +671,8 @@ GEOMETRY_DETAIL_ALWAYS_INLINE void rootArcSine(double z, double baseHigh, double
     const double inverse = 0.5 / z;  // beside the root, not after it
     const double sl = quotientRemainder<Arithmetic>(z, sh, sh) * (sh * inverse);
     double p = 0.0;
-    double e = 0.0;
-    Arithmetic::exactProduct(Arithmetic::factor(row[2]), Arithmetic::factor(dz), p, e);
-    const double d2 = dz * dz;
-    const double d4 = d2 * d2;
-    const double q01 = Arithmetic::multiplyAdd(dz, row[5], row[4]);
-    const double q23 = Arithmetic::multiplyAdd(dz, row[7], row[6]);
-    const double q45 = Arithmetic::multiplyAdd(dz, row[9], row[8]);
-    const double q = Arithmetic::multiplyAdd(d4, q45, Arithmetic::multiplyAdd(d2, q23, q01));
-    const double tail = Arithmetic::multiplyAdd(d2, q, Arithmetic::multiplyAdd(row[3], dz, e));
+    double tail = 0.0;
+    rowProductAndTail<Arithmetic, false>(row, dz, p, tail);
     double w0 = 0.0;
     double w1 = 0.0;
     detail::fastTwoSum(row[0], p, w0, w1);
